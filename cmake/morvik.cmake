@@ -138,6 +138,6 @@ function(morvik_test name)
     target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
     gtest_discover_tests(${name}
         WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-        PROPERTIES ENVIRONMENT "SDL_VIDEO_DRIVER=offscreen;SDL_AUDIO_DRIVER=dummy"
+        PROPERTIES ENVIRONMENT SDL_VIDEO_DRIVER=offscreen ENVIRONMENT_MODIFICATION SDL_AUDIO_DRIVER=set:dummy
         DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -87,6 +87,7 @@ bool plat_wait_event(PlatEvent* event);
 PlatTexture* plat_texture_create(PlatWindow* window, int width, int height);
 void plat_texture_destroy(PlatTexture* texture);
 void plat_present(PlatTexture* texture, const void* pixels, int pitch);
+unsigned long plat_frames_presented(); // frames presented since the start of the run
 
 // Audio.
 void plat_audio_set_mixer(PlatMixer mixer);

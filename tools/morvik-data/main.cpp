@@ -6,10 +6,40 @@
 #include <string>
 #include <vector>
 
+// movie_command.cpp
+int RunMovie(std::span<const std::string> args);
+extern const char kMovieHelp[];
+
+// pak_command.cpp
+int RunPak(std::span<const std::string> args);
+extern const char kPakHelp[];
+
+// cat_command.cpp
+int RunCat(std::span<const std::string> args);
+extern const char kCatHelp[];
+
+// audio_command.cpp
+int RunAudio(std::span<const std::string> args);
+extern const char kAudioHelp[];
+
+// bmp_command.cpp
+int RunBmp(std::span<const std::string> args);
+extern const char kBmpHelp[];
+
+// act_command.cpp
+int RunAct(std::span<const std::string> args);
+extern const char kActHelp[];
+
 namespace {
 
 // Every subcommand, one entry each; the declarations of their run functions stand beside them.
 const Command kCommands[] = {
+    {"pak", "lists, creates and extracts archives (list, create, extract)", kPakHelp, RunPak},
+    {"cat", "writes out a resource found as the game finds it", kCatHelp, RunCat},
+    {"movie", "reads and builds movie files (info, frame, build)", kMovieHelp, RunMovie},
+    {"audio", "sound effects and music tracks to and from WAV (towav, sfx, track)", kAudioHelp, RunAudio},
+    {"bmp", "reads BMP pictures as the game does (info, topng)", kBmpHelp, RunBmp},
+    {"act", "reads, renders and builds ACT sprites (info, render, build)", kActHelp, RunAct},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

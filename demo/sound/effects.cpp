@@ -1,0 +1,131 @@
+// The demo's sound effects, one short synthesised sound per slot of "sfx.txt".
+#include "sounds.h"
+#include "synth.h"
+
+using synth::AddNoise;
+using synth::AddTone;
+using synth::NoteHz;
+
+namespace {
+
+constexpr int kRate = 22050;
+
+std::vector<float> Refusal() { // 26: a low double buzz
+    std::vector<float> s;
+    AddTone(s, kRate, 0.00, 0.09, 140, 120, 2, 0.6, 0.005, 0.03);
+    AddTone(s, kRate, 0.13, 0.12, 140, 110, 2, 0.6, 0.005, 0.05);
+    return s;
+}
+
+std::vector<float> OutOfSight() { // 27: a muffled knock
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.05, 220, 90, 0, 0.8, 0.002, 0.06);
+    AddNoise(s, kRate, 0.0, 0.03, 1800, 400, 0.4, 0.001, 0.04, 27);
+    return s;
+}
+
+std::vector<float> WindowSwish() { // 29: paper sliding
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 0.16, 900, 5200, 0.9, 0.04, 0.08, 29);
+    return s;
+}
+
+std::vector<float> WindowClose() { // 30: the swish the other way with a soft tap
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 0.14, 5200, 900, 0.9, 0.02, 0.06, 30);
+    AddTone(s, kRate, 0.14, 0.03, 320, 260, 0, 0.4, 0.002, 0.05);
+    return s;
+}
+
+std::vector<float> GameOver() { // 37: a slow falling minor chord with a bell on top
+    std::vector<float> s;
+    const double notes[] = {57, 60, 64};
+    for (int i = 0; i < 3; ++i) {
+        AddTone(s, kRate, i * 0.18, 1.4 - i * 0.18, NoteHz(notes[i]), NoteHz(notes[i] - 2), 1, 0.35, 0.05,
+                0.8);
+    }
+    AddTone(s, kRate, 0.0, 0.02, NoteHz(81), NoteHz(81), 0, 0.3, 0.001, 1.6);
+    return s;
+}
+
+std::vector<float> PickUp() { // 60: a quick rising pluck
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.05, NoteHz(72), NoteHz(79), 1, 0.7, 0.002, 0.08);
+    AddTone(s, kRate, 0.05, 0.05, NoteHz(84), NoteHz(84), 0, 0.4, 0.002, 0.12);
+    return s;
+}
+
+std::vector<float> MenuSelect() { // 61: a bright two-note chime
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.06, NoteHz(76), NoteHz(76), 0, 0.6, 0.002, 0.2);
+    AddTone(s, kRate, 0.07, 0.08, NoteHz(83), NoteHz(83), 0, 0.6, 0.002, 0.35);
+    return s;
+}
+
+std::vector<float> Coins() { // 62: three small metallic clinks
+    std::vector<float> s;
+    for (int i = 0; i < 3; ++i) {
+        AddTone(s, kRate, i * 0.07, 0.01, 2900 + 240 * i, 2900 + 240 * i, 0, 0.4, 0.001, 0.12);
+        AddTone(s, kRate, i * 0.07, 0.01, 4100 + 180 * i, 4100 + 180 * i, 0, 0.25, 0.001, 0.08);
+    }
+    return s;
+}
+
+std::vector<float> NotAllowed() { // 63: a short falling beep
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.12, NoteHz(74), NoteHz(67), 2, 0.5, 0.004, 0.06);
+    return s;
+}
+
+std::vector<float> Hover() { // 66: a soft tick
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.012, NoteHz(91), NoteHz(88), 0, 0.5, 0.001, 0.03);
+    return s;
+}
+
+std::vector<float> LevelUp() { // 73: a rising major arpeggio with a shimmer
+    std::vector<float> s;
+    const double notes[] = {60, 64, 67, 72, 76};
+    for (int i = 0; i < 5; ++i) {
+        AddTone(s, kRate, i * 0.08, 0.1, NoteHz(notes[i]), NoteHz(notes[i]), 1, 0.45, 0.004, 0.5);
+    }
+    AddNoise(s, kRate, 0.35, 0.3, 6000, 9000, 0.12, 0.05, 0.3, 73);
+    return s;
+}
+
+std::vector<float> Roar() { // 80: a growling swell
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.7, 70, 55, 3, 0.5, 0.12, 0.3);
+    AddNoise(s, kRate, 0.0, 0.7, 500, 250, 0.5, 0.15, 0.3, 80);
+    return s;
+}
+
+std::vector<float> Rumble() { // 81: a deep rolling rumble
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 1.0, 180, 90, 1.0, 0.2, 0.5, 81);
+    AddTone(s, kRate, 0.0, 1.0, 48, 40, 0, 0.4, 0.2, 0.5);
+    return s;
+}
+
+} // namespace
+
+std::vector<SoundEffect> DemoSoundEffects() {
+    const struct {
+        int slot;
+        const char* name;
+        std::vector<float> (*make)();
+    } table[] = {
+        {26, "refuse.snd", Refusal},       {27, "unseen.snd", OutOfSight}, {29, "winopen.snd", WindowSwish},
+        {30, "winclose.snd", WindowClose}, {37, "gameover.snd", GameOver}, {60, "pickup.snd", PickUp},
+        {61, "select.snd", MenuSelect},    {62, "coins.snd", Coins},       {63, "denied.snd", NotAllowed},
+        {66, "hover.snd", Hover},          {73, "levelup.snd", LevelUp},   {80, "roar.snd", Roar},
+        {81, "rumble.snd", Rumble},
+    };
+    std::vector<SoundEffect> effects;
+    for (const auto& entry : table) {
+        std::vector<float> signal = entry.make();
+        synth::Normalise(signal, 0.85);
+        effects.push_back({entry.slot, entry.name, kRate, std::move(signal)});
+    }
+    return effects;
+}

@@ -1,0 +1,30 @@
+// The states this program makes. Each entry is the one line to change when the state's class lands.
+#include "audio/sound_effects.h"
+#include "game/core_game_loop.h"
+#include "game/stand_in_states.h"
+#include "game/start_menu.h"
+#include "graphics/core_movie.h"
+
+namespace {
+
+RunTickClass* MakeMovie(int movie) {
+    return new CoreMovieClass(movie);
+}
+
+RunTickClass* MakeStartMenu() {
+    return new CoreStartMenu;
+}
+
+// Both lead back to the start menu with result 1.
+RunTickClass* MakeLoadScreen() {
+    return new MissingState("the load screen", 1);
+}
+
+RunTickClass* MakeSession(bool) {
+    return new MissingState("the game session", 1);
+}
+
+} // namespace
+
+const GameStateFactory kProgramStates = {LoadSoundEffectList, MakeMovie, MakeStartMenu, MakeLoadScreen,
+                                         MakeSession};

@@ -1,0 +1,5 @@
+#include "game/run_tick.h"
+
+int RunTickClass::runTick() {
+    return 0;
+}

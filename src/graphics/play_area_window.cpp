@@ -1,0 +1,3 @@
+#include "graphics/play_area_window.h"
+
+GameWindow* GameWindowRightSide = nullptr;

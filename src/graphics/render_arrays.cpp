@@ -1,0 +1,316 @@
+#include "graphics/render_arrays.h"
+
+#include "graphics/pixel_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+int16_t GlobalStructColors2048[2048] = {};
+int16_t SingleRowPixels640[640] = {};
+int32_t PauseState = 0;
+
+namespace {
+
+// The first column of a span that left its row; no search hint accepts it.
+constexpr int16_t kUnlinked = 0x7FFF;
+
+} // namespace
+
+void SpanPool::Grow() {
+    blocks.push_back(std::make_unique_for_overwrite<RenderSpan[]>(kBlockSpans));
+}
+
+void SpanPool::Reset() {
+    block = 0;
+    used = 0;
+}
+
+RenderArrays::RenderArrays(int width, int height)
+    : width(std::clamp(width, 1, kMaxWindowWidth)), height(std::max(height, 1)),
+      rows(static_cast<size_t>(this->height)), previousRows(static_cast<size_t>(this->height)),
+      rowCallsChanged(static_cast<size_t>(this->height), 0) {
+    PrepareNextRenderBuffer();
+    PrepareNextRenderBuffer();
+}
+
+RenderSpan* RenderArrays::NewSpan(int x0, int x1, const int16_t* source, int depth, RenderSpan* next) {
+    RenderSpan* span = pools[currentPool].Take();
+    span->x0 = static_cast<int16_t>(x0);
+    span->x1 = static_cast<int16_t>(x1);
+    span->depth = depth;
+    span->source = source;
+    span->next = next;
+    return span;
+}
+
+void RenderArrays::PrepareNextRenderBuffer() {
+    rows.swap(previousRows);
+    // The previous frame's spans stay valid in the pool just left.
+    currentPool ^= 1;
+    pools[currentPool].Reset();
+    for (RowState& row : rows) {
+        row.opaque = NewSpan(0, width, GlobalStructColors2048, 0, nullptr);
+        row.translucent = nullptr;
+        row.translucentTail = nullptr;
+        row.translucentSorted = true;
+        std::fill(std::begin(row.hints), std::end(row.hints), row.opaque);
+    }
+    calls.swap(previousCalls);
+    calls.clear();
+    std::fill(rowCallsChanged.begin(), rowCallsChanged.end(), 0);
+}
+
+void RenderArrays::RecordCall(const FrameCall& call) {
+    const size_t index = calls.size();
+    if (index >= previousCalls.size()) {
+        rowCallsChanged[static_cast<size_t>(call.row)] = 1;
+    } else if (!(previousCalls[index] == call)) {
+        rowCallsChanged[static_cast<size_t>(call.row)] = 1;
+        rowCallsChanged[static_cast<size_t>(previousCalls[index].row)] = 1;
+    }
+    calls.push_back(call);
+}
+
+void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* source, int depth) {
+    if (row < 0 || row >= height || x0 < 0 || x1 > width || x0 >= x1) {
+        return;
+    }
+    const auto r = static_cast<size_t>(row);
+    RecordCall(FrameCall{row, static_cast<int16_t>(x0), static_cast<int16_t>(x1), depth, source});
+    RowState& state = rows[r];
+    if (depth >= 0) {
+        InsertOpaque(state, x0, x1, source, depth);
+        return;
+    }
+    // Translucent spans are appended in drawing order and put in depth order when the row is composed.
+    RenderSpan* span = NewSpan(x0, x1, source, -depth, nullptr);
+    if (state.translucentTail == nullptr) {
+        state.translucent = span;
+    } else {
+        state.translucentTail->next = span;
+        state.translucentSorted = state.translucentSorted && state.translucentTail->depth <= span->depth;
+    }
+    state.translucentTail = span;
+}
+
+// Walks the spans over [x0, x1) left to right. Columns under a deeper span stay; the others go to one new
+// span per consecutive run ("run"), cutting, overwriting or unlinking the old spans so that the row stays a
+// partition. A span that takes over the start of an old one is written into the old node, so no walk needs
+// the node before it.
+void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth) {
+    const int bucket = x0 >> kHintShift;
+    const int bucketStart = bucket << kHintShift;
+    RenderSpan* span = row.opaque;
+    for (int b = bucket; b >= 0; --b) {
+        if (row.hints[b]->x0 <= (b << kHintShift)) {
+            span = row.hints[b];
+            break;
+        }
+    }
+    RenderSpan* holdsBucketStart = nullptr;
+    for (;;) {
+        if (holdsBucketStart == nullptr && span->x1 > bucketStart) {
+            holdsBucketStart = span;
+        }
+        if (span->x1 > x0) {
+            break;
+        }
+        span = span->next;
+    }
+    row.hints[bucket] = holdsBucketStart;
+
+    RenderSpan* run = nullptr; // when set, run->next == span
+    int pos = x0;
+    while (pos < x1) {
+        const int segmentEnd = std::min<int>(span->x1, x1);
+        if (span->depth > depth) {
+            run = nullptr;
+            pos = segmentEnd;
+            if (pos < x1) {
+                span = span->next;
+            }
+            continue;
+        }
+        const int16_t* taken = source + (pos - x0);
+        if (pos > span->x0) {
+            // The old span keeps its left part.
+            RenderSpan* added = NewSpan(pos, segmentEnd, taken, depth, span->next);
+            if (segmentEnd < span->x1) {
+                added->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0),
+                                      span->depth, span->next);
+                span->x1 = static_cast<int16_t>(pos);
+                span->next = added;
+                return;
+            }
+            span->x1 = static_cast<int16_t>(pos);
+            span->next = added;
+            run = added;
+            span = added->next;
+            pos = segmentEnd;
+            continue;
+        }
+        if (segmentEnd < span->x1) {
+            // The old span keeps its right part.
+            if (run != nullptr) {
+                run->x1 = static_cast<int16_t>(segmentEnd);
+                span->source += segmentEnd - span->x0;
+                span->x0 = static_cast<int16_t>(segmentEnd);
+                return;
+            }
+            span->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0), span->depth,
+                                 span->next);
+            span->x1 = static_cast<int16_t>(segmentEnd);
+            span->source = taken;
+            span->depth = depth;
+            return;
+        }
+        // The old span is covered whole.
+        if (run != nullptr) {
+            run->x1 = static_cast<int16_t>(segmentEnd);
+            run->next = span->next;
+            span->x0 = kUnlinked;
+            span = run->next;
+        } else {
+            span->source = taken;
+            span->depth = depth;
+            run = span;
+            span = span->next;
+        }
+        pos = segmentEnd;
+    }
+}
+
+void RenderArrays::SortTranslucent(RowState& row) {
+    if (row.translucentSorted) {
+        return;
+    }
+    static thread_local std::vector<RenderSpan*> order;
+    order.clear();
+    for (RenderSpan* span = row.translucent; span != nullptr; span = span->next) {
+        order.push_back(span);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const RenderSpan* a, const RenderSpan* b) { return a->depth < b->depth; });
+    for (size_t i = 0; i + 1 < order.size(); ++i) {
+        order[i]->next = order[i + 1];
+    }
+    order.back()->next = nullptr;
+    row.translucent = order.front();
+    row.translucentTail = order.back();
+    row.translucentSorted = true;
+}
+
+namespace {
+
+bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
+    while (a != nullptr && b != nullptr) {
+        if (a->x0 != b->x0 || a->x1 != b->x1 || a->source != b->source) {
+            return false;
+        }
+        a = a->next;
+        b = b->next;
+    }
+    return a == b;
+}
+
+bool SameOpaque(const RenderSpan* a, const RenderSpan* b) {
+    while (a != nullptr && b != nullptr) {
+        if (a->x1 != b->x1 || a->source != b->source) {
+            return false;
+        }
+        a = a->next;
+        b = b->next;
+    }
+    return a == b;
+}
+
+} // namespace
+
+void RenderArrays::CopyChangedColumns(const RenderSpan* current, const RenderSpan* previous, int width,
+                                      uint16_t* out) {
+    int pos = 0;
+    while (pos < width && current != nullptr && previous != nullptr) {
+        const int end = std::min(current->x1, previous->x1);
+        const int16_t* now = current->source + (pos - current->x0);
+        if (now != previous->source + (pos - previous->x0)) {
+            std::memcpy(out + pos, now, static_cast<size_t>(end - pos) * sizeof(uint16_t));
+        }
+        pos = end;
+        if (current->x1 == end) {
+            current = current->next;
+        }
+        if (previous->x1 == end) {
+            previous = previous->next;
+        }
+    }
+}
+
+void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
+    if (row.translucent == nullptr) {
+        for (const RenderSpan* span = row.opaque; span != nullptr; span = span->next) {
+            std::memcpy(out + span->x0, span->source,
+                        static_cast<size_t>(span->x1 - span->x0) * sizeof(int16_t));
+        }
+        return;
+    }
+    int16_t* composed = SingleRowPixels640;
+    size_t spans = 0;
+    for (const RenderSpan* span = row.opaque; span != nullptr; span = span->next) {
+        std::memcpy(composed + span->x0, span->source,
+                    static_cast<size_t>(span->x1 - span->x0) * sizeof(int16_t));
+        spanIndex[spans++] = span;
+    }
+    // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth.
+    const auto mask = static_cast<uint32_t>(RgbMask);
+    for (const RenderSpan* glass = row.translucent; glass != nullptr; glass = glass->next) {
+        const RenderSpan* const* first =
+            std::upper_bound(spanIndex, spanIndex + spans, glass->x0,
+                             [](int x, const RenderSpan* span) { return x < span->x1; });
+        for (const RenderSpan* const* it = first; it != spanIndex + spans && (*it)->x0 < glass->x1; ++it) {
+            const RenderSpan& span = **it;
+            if (span.depth > glass->depth) {
+                continue;
+            }
+            const int from = std::max<int>(span.x0, glass->x0);
+            const int to = std::min<int>(span.x1, glass->x1);
+            const int16_t* tint = glass->source - glass->x0;
+            for (int x = from; x < to; ++x) {
+                const uint32_t below = static_cast<uint16_t>(composed[x]);
+                const uint32_t above = static_cast<uint16_t>(tint[x]);
+                composed[x] = static_cast<int16_t>(((below & mask) >> 1) + ((above & mask) >> 1));
+            }
+        }
+    }
+    std::memcpy(out, composed, static_cast<size_t>(width) * sizeof(uint16_t));
+}
+
+void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw) {
+    // Calls of the previous frame beyond this frame's last one changed their rows too.
+    for (size_t k = calls.size(); k < previousCalls.size(); ++k) {
+        rowCallsChanged[static_cast<size_t>(previousCalls[k].row)] = 1;
+    }
+    for (int r = 0; r < height; ++r) {
+        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target) +
+                                                static_cast<intptr_t>(pitchBytes) * r);
+        RowState& row = rows[static_cast<size_t>(r)];
+        RowState& before = previousRows[static_cast<size_t>(r)];
+        if (!fullRedraw) {
+            // Equal drawing calls build equal rows, so such a row needs no span-by-span comparison.
+            if (rowCallsChanged[static_cast<size_t>(r)] == 0) {
+                continue;
+            }
+            SortTranslucent(row);
+            SortTranslucent(before);
+            const bool sameGlass = SameTranslucent(row.translucent, before.translucent);
+            if (sameGlass && SameOpaque(row.opaque, before.opaque)) {
+                continue;
+            }
+            if (row.translucent == nullptr && before.translucent == nullptr) {
+                CopyChangedColumns(row.opaque, before.opaque, width, out);
+                continue;
+            }
+        }
+        SortTranslucent(row);
+        ComposeRow(row, out);
+    }
+}

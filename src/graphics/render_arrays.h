@@ -1,0 +1,130 @@
+// RenderArrays: the scan-line layer buffer of one game window. Drawing only records spans (column ranges
+// of a row with a pointer to their pixels and a depth); composing turns each row's spans into pixels and
+// writes only what differs from the previous frame. Larger depth is nearer; a negative depth d draws
+// translucently, blended 50 % over everything of depth up to -d.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct RenderSpan {
+    int16_t x0; // first column
+    int16_t x1; // column after the last
+    int32_t depth;
+    const int16_t* source; // the pixel shown at column x0; column x shows source[x - x0]
+    RenderSpan* next;
+};
+
+// Blocks of 65,536 spans handed out in order; reset every other frame, never shrunk.
+class SpanPool {
+public:
+    static constexpr size_t kBlockSpans = 65536;
+
+    RenderSpan* Take() {
+        if (used == kBlockSpans) {
+            ++block;
+            used = 0;
+        }
+        if (block == blocks.size()) {
+            Grow();
+        }
+        return &blocks[block][used++];
+    }
+    void Reset();
+
+private:
+    void Grow();
+
+    std::vector<std::unique_ptr<RenderSpan[]>> blocks;
+    size_t block = 0;
+    size_t used = 0;
+};
+
+// A row of black pixels that backs the background span of every row.
+extern int16_t GlobalStructColors2048[2048];
+// The row in which a row with translucency is composed.
+extern int16_t SingleRowPixels640[640];
+// Full-redraw countdown: while above 0, every render pass recomposes and writes all rows of its window and
+// then lowers it by one. Set to 2 when the surface had to be restored and when the game resumes from pause.
+extern int32_t PauseState;
+
+constexpr int kMaxWindowWidth = 640;
+
+class RenderArrays {
+public:
+    // width is clamped to 1 ... 640 and height to at least 1. Both frames start with background rows.
+    RenderArrays(int width, int height);
+    virtual ~RenderArrays() = default;
+    RenderArrays(const RenderArrays&) = delete;
+    RenderArrays& operator=(const RenderArrays&) = delete;
+
+    // Starts a frame: the current lists become the previous frame's, the other pool is reset, and every
+    // row becomes one black background span at depth 0 with no translucency.
+    void PrepareNextRenderBuffer();
+
+    // Inserts the span [x0, x1) of row showing source (the pixel of column x0) at depth; spans outside the
+    // window are ignored (callers clip first). An opaque span takes over the columns whose current depth is
+    // less than or equal to its own; translucent ones are kept in depth order, equal depths in drawing order.
+    void ManageRenderLayers(int row, int x0, int x1, const int16_t* source, int depth);
+
+    // Composes the frame into target (the window's top-left pixel, rows pitchBytes apart): with fullRedraw
+    // every row, otherwise only the rows, or for rows without translucency only the column ranges, that
+    // differ from the previous frame. Called by the game window's render pass.
+    void ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw);
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    // The row's opaque spans, left to right.
+    const RenderSpan* OpaqueRow(int row) const { return rows[static_cast<size_t>(row)].opaque; }
+    // The row's translucent spans in depth order.
+    const RenderSpan* TranslucentRow(int row) {
+        SortTranslucent(rows[static_cast<size_t>(row)]);
+        return rows[static_cast<size_t>(row)].translucent;
+    }
+
+private:
+    // Columns per entry of a row's search hints.
+    static constexpr int kHintShift = 4;
+    static constexpr int kHints = kMaxWindowWidth >> kHintShift;
+
+    // One drawing call as it reached a row. When every call of a frame equals the previous frame's call
+    // at the same position, except for calls to other rows, a row's spans are equal too.
+    struct FrameCall {
+        int32_t row;
+        int16_t x0;
+        int16_t x1;
+        int32_t depth;
+        const int16_t* source;
+        bool operator==(const FrameCall&) const = default;
+    };
+
+    struct RowState {
+        RenderSpan* opaque = nullptr;
+        RenderSpan* translucent = nullptr; // drawing order until sorted
+        RenderSpan* translucentTail = nullptr;
+        bool translucentSorted = true;
+        // Spans known to start at or before column k << kHintShift, to start searches near their column;
+        // a hint that was cut past that column or left the list is skipped.
+        RenderSpan* hints[kHints];
+    };
+
+    RenderSpan* NewSpan(int x0, int x1, const int16_t* source, int depth, RenderSpan* next);
+    void InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth);
+    void RecordCall(const FrameCall& call);
+    static void SortTranslucent(RowState& row);
+    void ComposeRow(const RowState& row, uint16_t* out);
+    static void CopyChangedColumns(const RenderSpan* current, const RenderSpan* previous, int width,
+                                   uint16_t* out);
+
+    int width;
+    int height;
+    std::vector<RowState> rows;
+    std::vector<RowState> previousRows;
+    std::vector<FrameCall> calls;
+    std::vector<FrameCall> previousCalls;
+    std::vector<uint8_t> rowCallsChanged; // per row: a call to it differs from the previous frame's
+    SpanPool pools[2];
+    int currentPool = 0;
+    const RenderSpan* spanIndex[kMaxWindowWidth] = {};
+};

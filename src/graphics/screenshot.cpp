@@ -1,0 +1,70 @@
+#include "graphics/screenshot.h"
+
+#include "graphics/pixel_format.h"
+#include "graphics/primary_surface.h"
+
+#include <cstdio>
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+} // namespace
+
+void EncodeScreenshot(const uint16_t* pixels, int pitchBytes, std::vector<uint8_t>& file) {
+    file.clear();
+    file.reserve(kScreenshotFileSize);
+    file.push_back('B');
+    file.push_back('M');
+    PutU32(file, kScreenshotFileSize);
+    PutU16(file, 0);
+    PutU16(file, 0);
+    PutU32(file, 54);
+    PutU32(file, 40);
+    PutU32(file, kScreenWidth);
+    PutU32(file, kScreenHeight);
+    PutU16(file, 1);
+    PutU16(file, 24);
+    for (int i = 0; i < 6; ++i) {
+        PutU32(file, 0); // compression, image size, both resolutions, colours used and important
+    }
+    for (int y = kScreenHeight - 1; y >= 0; --y) {
+        const auto* row = reinterpret_cast<const uint16_t*>(reinterpret_cast<const uint8_t*>(pixels) +
+                                                            static_cast<intptr_t>(pitchBytes) * y);
+        for (int x = 0; x < kScreenWidth; ++x) {
+            file.push_back(static_cast<uint8_t>(PixelBlue(row[x])));
+            file.push_back(static_cast<uint8_t>(PixelGreen(row[x])));
+            file.push_back(static_cast<uint8_t>(PixelRed(row[x])));
+        }
+    }
+}
+
+void SaveScreenshot(const char* fileName) {
+    if (DirectDrawSurface == nullptr) {
+        return;
+    }
+    std::vector<uint8_t> file;
+    {
+        SurfaceLock lock(DirectDrawSurface, nullptr);
+        if (lock.Pixels() == nullptr) {
+            return;
+        }
+        EncodeScreenshot(lock.Pixels(), lock.Pitch(), file);
+    }
+    FILE* out = std::fopen(fileName, "wb");
+    if (out == nullptr) {
+        return;
+    }
+    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(fileName);
+    }
+}

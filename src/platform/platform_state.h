@@ -1,0 +1,27 @@
+// The module state of the platform layer, shared by its files and by no one else.
+#pragma once
+
+#include "platform/platform.h"
+
+#include <SDL3/SDL.h>
+
+#include <map>
+
+extern bool g_initialized;
+extern SDL_Window* g_mainWindow;                         // the first window created and not yet destroyed
+extern bool g_fullscreen;                                // the main window was created full-screen
+extern std::map<SDL_Window*, SDL_Renderer*> g_renderers; // one renderer per window, made on first use
+extern std::map<PlatCursor, SDL_Cursor*> g_cursors;
+extern SDL_AudioStream* g_audioStream;
+extern SDL_Mutex* g_audioMutex; // held by the audio callback for the whole mixing step
+extern SDL_AudioSpec g_audioSpec;
+extern PlatMixer g_mixer;
+
+inline SDL_Window* ToSdlWindow(PlatWindow* window) {
+    return reinterpret_cast<SDL_Window*>(window);
+}
+
+// Opens and starts the audio output (warnings only on failure); closes it again. Called by plat_init and
+// plat_shutdown.
+void OpenAudioOutput();
+void CloseAudioOutput();

@@ -1,0 +1,119 @@
+// The windows of the platform layer. The SDL window pointer itself is the opaque PlatWindow handle.
+#include "platform/platform_state.h"
+
+namespace {
+
+constexpr int kCentred = int(0x80000001u);
+constexpr uint32_t kBorderless = 1;
+constexpr uint32_t kResizable = 2;
+constexpr uint32_t kFullscreen = 4;
+
+int SdlPosition(int v) {
+    return v == kCentred ? int(SDL_WINDOWPOS_CENTERED) : v;
+}
+
+} // namespace
+
+PlatWindow* plat_window_create(const char* title, int x, int y, int width, int height, uint32_t flags) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+    plat_init();
+    SDL_WindowFlags sdlFlags = 0;
+    if (flags & kBorderless) {
+        sdlFlags |= SDL_WINDOW_BORDERLESS;
+    }
+    if (flags & kResizable) {
+        sdlFlags |= SDL_WINDOW_RESIZABLE;
+    }
+    if (flags & kFullscreen) {
+        sdlFlags |= SDL_WINDOW_FULLSCREEN;
+    }
+    SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "Window", width, height, sdlFlags);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    SDL_SetWindowPosition(window, SdlPosition(x), SdlPosition(y));
+    if (g_mainWindow == nullptr) {
+        g_mainWindow = window;
+        g_fullscreen = (flags & kFullscreen) != 0;
+    }
+    return reinterpret_cast<PlatWindow*>(window);
+}
+
+void plat_window_destroy(PlatWindow* window) {
+    SDL_Window* sdlWindow = ToSdlWindow(window);
+    if (sdlWindow == nullptr) {
+        return;
+    }
+    auto renderer = g_renderers.find(sdlWindow);
+    if (renderer != g_renderers.end()) {
+        SDL_DestroyRenderer(renderer->second);
+        g_renderers.erase(renderer);
+    }
+    SDL_DestroyWindow(sdlWindow);
+    if (sdlWindow == g_mainWindow) {
+        g_mainWindow = nullptr;
+        g_fullscreen = false;
+    }
+}
+
+void plat_window_show(PlatWindow* window) {
+    SDL_ShowWindow(ToSdlWindow(window));
+}
+
+void plat_window_hide(PlatWindow* window) {
+    SDL_HideWindow(ToSdlWindow(window));
+}
+
+void plat_window_raise(PlatWindow* window) {
+    SDL_RaiseWindow(ToSdlWindow(window));
+}
+
+void plat_window_minimize(PlatWindow* window) {
+    SDL_MinimizeWindow(ToSdlWindow(window));
+}
+
+void plat_window_restore(PlatWindow* window) {
+    SDL_RestoreWindow(ToSdlWindow(window));
+}
+
+void plat_window_set_grab(PlatWindow* window, bool grab) {
+    SDL_SetWindowMouseGrab(ToSdlWindow(window), grab);
+    SDL_SetWindowKeyboardGrab(ToSdlWindow(window), grab);
+}
+
+void plat_window_set_size(PlatWindow* window, int width, int height) {
+    SDL_SetWindowSize(ToSdlWindow(window), width, height);
+}
+
+// SDL sets its full-screen flag only once the window manager has confirmed the change, which may be after
+// the display mode is set (or never, on an X server without a window manager); the main window created
+// full-screen counts as full-screen from the start.
+bool plat_window_is_fullscreen(PlatWindow* window) {
+    if (window == nullptr) {
+        return false;
+    }
+    if (ToSdlWindow(window) == g_mainWindow && g_fullscreen) {
+        return true;
+    }
+    return (SDL_GetWindowFlags(ToSdlWindow(window)) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+const char* plat_window_title(PlatWindow* window) {
+    return SDL_GetWindowTitle(ToSdlWindow(window));
+}
+
+bool plat_display_size(int* w, int* h) {
+    plat_init();
+    const SDL_DisplayMode* mode = SDL_GetCurrentDisplayMode(SDL_GetPrimaryDisplay());
+    if (mode == nullptr) {
+        return false;
+    }
+    if (w != nullptr) {
+        *w = mode->w;
+    }
+    if (h != nullptr) {
+        *h = mode->h;
+    }
+    return true;
+}

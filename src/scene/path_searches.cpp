@@ -1,0 +1,129 @@
+// The searches of the path finder: paths to a cell, stepping aside, the nearest object, a visible target.
+
+#include "scene/grid_handler.h"
+#include "scene/object_list.h"
+#include "scene/pathfinding_state.h"
+
+namespace {
+
+// A path search runs this many levels per call, so that a long search never stalls a frame.
+constexpr int kLevelsPerSlice = 5;
+
+} // namespace
+
+int PathfindingState::SetStartAndTargetCoordinates(int x0, int y0, int x1, int y1) {
+    Reset();
+    StartAt(x0, y0);
+    targetKey = KeyOf(x1, y1);
+    return targetKey;
+}
+
+PathfindingNode* PathfindingState::ContinuePathSearch(StepTest test) {
+    if (searchEnded) {
+        return nullptr; // the queue ran empty before: there is no path, and no node to expand
+    }
+    const int sliceEnd = nextG + kLevelsPerSlice;
+    for (;;) {
+        if (PathfindingNode* found = ExpandCurrent(test, true)) {
+            return found;
+        }
+        if (!AdvanceToNextNode() || nextG >= sliceEnd) {
+            return nullptr;
+        }
+    }
+}
+
+PathfindingNode* PathfindingState::FindPath_AvoidWallsAndUnits() {
+    return ContinuePathSearch(StepTest::BodyOnFreeFloor);
+}
+
+PathfindingNode* PathfindingState::FindPath_AvoidWallsOnly() {
+    return ContinuePathSearch(StepTest::BodyOffWalls);
+}
+
+PathfindingNode* PathfindingState::AStarPathfinding_NavigateAroundObjects(int x, int y, int depth) {
+    if (depth < 1) {
+        return nullptr;
+    }
+    Reset();
+    StartAt(x, y);
+    for (;;) {
+        ExpandCurrent(StepTest::BodyOffWalls, false);
+        if (!AdvanceToNextNode()) {
+            return nullptr;
+        }
+        if (nextG >= depth) {
+            return currentNode;
+        }
+    }
+}
+
+bool PathfindingState::ObjectOnOppositeSide(int collisionValue, int flags) const {
+    if (!ObjectList) {
+        return false;
+    }
+    const uint32_t side = ObjectList[collisionValue].flags & kObjectSideMask;
+    switch (flags & kObjectSideMask) {
+    case kSideParty:
+        return side == kSideHostile;
+    case kSideHostile:
+        return side == kSideParty;
+    default:
+        return false;
+    }
+}
+
+// The single-cell search of the object finders: cells next to the map's top and left edges (x or y of
+// 1 or less) are looked at but not expanded.
+template <typename Goal>
+int PathfindingState::SearchCells(int x, int y, int depth, Goal goal) {
+    Reset();
+    StartAt(x, y);
+    for (;;) {
+        if (currentX > 1 && currentY > 1) {
+            ExpandCurrent(StepTest::CellOffWalls, false);
+        }
+        if (!AdvanceToNextNode()) {
+            return -1;
+        }
+        const int value = grid->GetCollisionMapValueAtCoordindate(currentX, currentY);
+        if (value >= 0 && goal(value)) {
+            return value;
+        }
+        if (nextG >= depth) {
+            return -1;
+        }
+    }
+}
+
+int PathfindingState::FindObjectByFlags(int x, int y, int depth, int flags) {
+    if (depth < 1) {
+        return -1;
+    }
+    return SearchCells(x, y, depth, [&](int id) { return ObjectOnOppositeSide(id, flags); });
+}
+
+int PathfindingState::SearchForNearestObject(int x, int y, int depth, int /*ignored*/, int excluded) {
+    if (depth <= 0) {
+        return -1;
+    }
+    return SearchCells(x, y, depth, [&](int id) { return id != excluded; });
+}
+
+PathfindingNode* PathfindingState::VisionTargetSearch(int x, int y, int depth, int flags) {
+    if (depth < 1) {
+        return nullptr;
+    }
+    Reset();
+    StartAt(x, y);
+    for (;;) {
+        ExpandCurrent(StepTest::BodyOffWalls, false);
+        if (!AdvanceToNextNode()) {
+            return nullptr;
+        }
+        const int value = grid->GetCollisionMapValueAtCoordindate(currentX, currentY);
+        if ((value >= 0 && ObjectOnOppositeSide(value, flags)) || nextG >= depth) {
+            return currentNode;
+        }
+    }
+}

@@ -1,0 +1,348 @@
+#include "scene/scene_handler.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <cstdlib>
+
+#include "audio/sound_effects.h"
+#include "game/pseudo_rng.h"
+#include "scene/camera_base.h"
+#include "scene/messages.h"
+#include "scene/party_inventory.h"
+#include "scene/party_lists.h"
+
+namespace {
+
+// The scene's start event: on the first tick, a scene of state 2 takes the party in.
+constexpr int kEventPartyEnters = 32003;
+constexpr int kEventDeleteObject = 32000;
+constexpr int kEventStartDialogue = 32002;
+constexpr int kStatePartyEnters = 2;
+
+long long AsParam(const void* pointer) {
+    return reinterpret_cast<long long>(pointer);
+}
+
+GameWindowBase* AsObject(long long param) {
+    return reinterpret_cast<GameWindowBase*>(param);
+}
+
+} // namespace
+
+SceneHandler::SceneHandler(const char* sceneName)
+    : ownSelection(std::make_unique<GameWindowBase*[]>(kSelectionEntries)) {
+    selection = ownSelection.get();
+    if (sceneName != nullptr) {
+        std::strncpy(name.data(), sceneName, kNameLength - 1);
+    }
+    QueueEvent(kEventPartyEnters);
+}
+
+SceneHandler::~SceneHandler() {
+    // An object's destructor sends MsgUnregister back here, which clears its entry; the count is read
+    // again each step because a dying object may store others.
+    for (int i = 0; i < objects.Count(); ++i) {
+        GameWindowBase* object = objects.At(i);
+        if (object != nullptr) {
+            objects.Forget(object);
+            delete object;
+        }
+    }
+}
+
+int SceneHandler::StoreAndInitializeObject(GameWindowBase* object) {
+    if (object == nullptr) {
+        return -1;
+    }
+    const int index = objects.Store(object);
+    if (index >= 0) {
+        object->primarySwitchSingleParam(MsgAttach, AsParam(static_cast<GameWindowBase*>(this)), state);
+    }
+    return index;
+}
+
+bool SceneHandler::AddToSelection(GameWindowBase* object) {
+    if (object == nullptr) {
+        return false;
+    }
+    int used = 0;
+    while (used < kSelectionEntries - 1 && selection[used] != nullptr) {
+        if (selection[used] == object) {
+            return true;
+        }
+        ++used;
+    }
+    if (used == kSelectionEntries - 1) {
+        return false;
+    }
+    selection[used] = object;
+    selection[used + 1] = nullptr;
+    return true;
+}
+
+void SceneHandler::PassToOwner(int code, long long p1, long long p2) {
+    if (owner != nullptr) {
+        owner->primarySwitchSingleParam(code, p1, p2);
+    }
+}
+
+void SceneHandler::primarySwitchSingleParam(int code, long long p1, long long p2) {
+    switch (code) {
+    case MsgFocus:
+        Focus(p1);
+        break;
+    case MsgOpenScene:
+    case MsgSetCursor:
+    case MsgStartDialogue:
+    case MsgResetInput:
+    case MsgRefreshWindow:
+    case MsgFillSlot:
+    case MsgGameOver:
+        PassToOwner(code, p1, p2);
+        break;
+    case MsgPlaySound:
+        PlaySoundAt(p1, p2);
+        break;
+    case MsgDeleteObject:
+        for (int i = 0; i < objects.Count(); ++i) {
+            if (objects.At(i) != nullptr && objects.At(i) == AsObject(p1)) {
+                QueueTwoEvents(kEventDeleteObject, i);
+            }
+        }
+        break;
+    case MsgUnloadIfEmpty:
+        UnloadIfEmpty();
+        break;
+    case MsgInput:
+        if (inputObject != nullptr) {
+            inputObject->primarySwitchSingleParam(MsgInput, p1, p2);
+        }
+        break;
+    case MsgRegisterDrawable:
+        if (AsObject(p1) != nullptr) {
+            buckets.Register(AsObject(p1), p2 != 0);
+        }
+        break;
+    case MsgUnregister:
+        if (AsObject(p1) != nullptr) {
+            Unregister(AsObject(p1));
+        }
+        break;
+    case MsgAttach:
+        owner = AsObject(p1);
+        break;
+    case MsgSelect:
+        if (p1 == 0) {
+            selection[0] = nullptr;
+        } else {
+            AsObject(p1)->primarySwitchSingleParam(MsgSelect, AsParam(static_cast<GameWindowBase*>(this)), 0);
+        }
+        break;
+    case MsgCameraCenter:
+        if (camera != nullptr) {
+            camera->primarySwitchSingleParam(MsgCameraCenter, static_cast<int32_t>(p1), static_cast<int32_t>(p2));
+        }
+        break;
+    case MsgCollisionChanged:
+        for (int i = 0; i < objects.Count(); ++i) {
+            if (GameWindowBase* object = objects.At(i)) {
+                object->primarySwitchSingleParam(MsgCollisionChanged, 0, 0);
+            }
+        }
+        break;
+    case MsgStoreObject:
+        StoreAndInitializeObject(AsObject(p1));
+        break;
+    case MsgSetSceneRole:
+        if (p1 == 0) {
+            musicTrack = static_cast<int32_t>(p2);
+        } else if (p1 == 1) {
+            inputObject = AsObject(p2);
+        } else if (p1 == 2) {
+            // Anything but a camera leaves the scene without one (and so drawing nothing).
+            camera = dynamic_cast<SceneClassCameraBase*>(AsObject(p2));
+        }
+        break;
+    case MsgPutItem: {
+        const NewItemPlace place = FindPlaceForNewItem(static_cast<int>(p1));
+        if (place.stacked) {
+            ++ItemInventory[place.entry].field[kEntryCount];
+        } else if (place.entry >= 0) {
+            PassToOwner(MsgFillSlot, p1, AsParam(&ItemInventory[place.entry]));
+        } else if (selection[0] != nullptr) {
+            selection[0]->primarySwitchSingleParam(MsgDropItem, p1, 0);
+        }
+        break;
+    }
+    case MsgAddToInventory: {
+        auto* record = reinterpret_cast<InventoryItem*>(p1);
+        if (record == nullptr) {
+            break;
+        }
+        if (MoveEntryIntoInventory(*record) < 0) {
+            if (selection[0] == nullptr) {
+                break; // nowhere to drop it: the record keeps its item
+            }
+            selection[0]->primarySwitchSingleParam(MsgDropItem, record->field[kEntryItem], 0);
+        }
+        record->field[kEntryCount] = 0;
+        break;
+    }
+    case MsgDraw:
+        Draw();
+        break;
+    case MsgTick:
+        Tick(p1);
+        break;
+    default:
+        break;
+    }
+}
+
+void SceneHandler::Focus(long long object) {
+    PassToOwner(MsgSetMusic, musicTrack, 0);
+    if (object != 0) {
+        if (AsObject(object)->owner == static_cast<GameWindowBase*>(this)) {
+            AsObject(object)->primarySwitchSingleParam(MsgCenterOnMe, 0, 0);
+        }
+        return;
+    }
+    PassToOwner(MsgFocus, AsParam(static_cast<GameWindowBase*>(this)), AsParam(selection));
+}
+
+void SceneHandler::PlaySoundAt(long long sound, long long object) {
+    // Sounds beyond the effect list are dropped like unknown ones.
+    if (sound < 1 || sound >= kSfxSlots || PtrSfxObject == nullptr) {
+        return;
+    }
+    int pan = 0;
+    if (object == 0) {
+        pan = PseudoRng() % 40 + 108;
+    } else {
+        if (camera == nullptr) {
+            return;
+        }
+        const GameWindowBase* source = AsObject(object);
+        const int dx = source->cellX * 16 - camera->x - 247;
+        if (std::abs(dx) > 494 || std::abs((source->cellY - 15) * 16 - camera->y) > 479) {
+            return;
+        }
+        pan = dx * 100 / 495 + 128;
+    }
+    PtrSfxObject->RunPlay(ListOfSfxBuffers[sound], 255, pan);
+}
+
+void SceneHandler::Unregister(GameWindowBase* object) {
+    buckets.Unlink(object);
+    objects.Forget(object);
+    if (owner != nullptr) {
+        RemoveFromSelection(object);
+    }
+    if (inputObject == object) {
+        inputObject = nullptr;
+    }
+    if (camera == object) {
+        camera = nullptr;
+    }
+}
+
+void SceneHandler::RemoveFromSelection(const GameWindowBase* object) {
+    int write = 0;
+    for (int read = 0; read < kSelectionEntries && selection[read] != nullptr; ++read) {
+        if (selection[read] != object) {
+            selection[write++] = selection[read];
+        }
+    }
+    std::fill(selection + write, selection + kSelectionEntries, nullptr);
+}
+
+void SceneHandler::UnloadIfEmpty() {
+    primarySwitchSingleParam(MsgSelect, 0, 0);
+    for (CharacterRecord* record : TeamCharacterList) {
+        if (record != nullptr && record->object != nullptr &&
+            record->object->owner == static_cast<GameWindowBase*>(this)) {
+            return;
+        }
+    }
+    PassToOwner(MsgDeleteObject, AsParam(static_cast<GameWindowBase*>(this)), 0);
+}
+
+void SceneHandler::Tick(long long paused) {
+    ProcessEventStack();
+    for (int i = 0; i < objects.Count(); ++i) {
+        if (GameWindowBase* object = objects.At(i)) {
+            object->primarySwitchSingleParam(MsgTick, paused, 0);
+        }
+    }
+}
+
+void SceneHandler::ProcessEventStack() {
+    while (QueuedCount() > 0) {
+        const int code = PopQueuedElement();
+        if (code == 0) {
+            return; // the rest waits for the next tick
+        }
+        if (code == kEventDeleteObject) {
+            GameWindowBase* object = objects.At(PopQueuedElement());
+            if (object != nullptr) {
+                objects.Forget(object);
+                delete object;
+            }
+        } else if (code == kEventStartDialogue) {
+            const long long p1 = PopQueuedEntry();
+            const long long p2 = PopQueuedEntry();
+            PassToOwner(MsgStartDialogue, p1, p2);
+        } else if (code == kEventPartyEnters) {
+            MovePartyIn();
+        }
+    }
+}
+
+void SceneHandler::MovePartyIn() {
+    if (state != kStatePartyEnters) {
+        return;
+    }
+    for (CharacterRecord* record : TeamCharacterList) {
+        if (record == nullptr || record->object == nullptr) {
+            continue;
+        }
+        GameWindowBase* character = record->object;
+        GameWindowBase* previousScene = character->owner;
+        character->primarySwitchSingleParam(MsgDetach, 0, 0);
+        if (previousScene != nullptr && previousScene != static_cast<GameWindowBase*>(this)) {
+            previousScene->primarySwitchSingleParam(MsgUnloadIfEmpty, 0, 0);
+        }
+    }
+}
+
+void SceneHandler::Draw() {
+    if (camera == nullptr) {
+        return;
+    }
+    DrawLinked(buckets.AlwaysDrawnHead());
+    if (camera == nullptr) {
+        return;
+    }
+    constexpr int kBucketSide = 1 << SpatialBuckets::kBucketShift;
+    constexpr int kBucketMask = SpatialBuckets::kBucketsPerSide - 1;
+    // The view widened by 128 pixels left and up and by 351 right and 384 down, so an object whose
+    // picture reaches into the view from a neighbouring bucket is still drawn.
+    const int y0 = std::max(0, camera->y - 128);
+    const int x0 = std::max(0, camera->x - 128);
+    for (int y = y0; camera != nullptr && y <= camera->y + 864; y += kBucketSide) {
+        for (int x = x0; camera != nullptr && x <= camera->x + 879; x += kBucketSide) {
+            GameWindowBase* head = buckets.BucketHead((x >> 8) & kBucketMask, (y >> 8) & kBucketMask);
+            DrawLinked(head);
+        }
+    }
+}
+
+void SceneHandler::DrawLinked(GameWindowBase* head) {
+    // The successor is read before the call: an object that moves while drawing is re-linked elsewhere.
+    for (GameWindowBase* object = head; object != nullptr;) {
+        GameWindowBase* next = object->nextLinked;
+        object->primarySwitchSingleParam(MsgDraw, 0, 0);
+        object = next;
+    }
+}

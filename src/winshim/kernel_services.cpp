@@ -1,0 +1,200 @@
+#include "winshim/kernel_services.h"
+
+#include "winshim/last_error.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+HANDLE g_stdInput = nullptr;
+HANDLE g_stdOutput = nullptr;
+HANDLE g_stdError = nullptr;
+
+namespace {
+
+bool Usable(HANDLE file) {
+    return file != nullptr && file != INVALID_HANDLE_VALUE;
+}
+
+FILE* Stream(HANDLE file) {
+    return static_cast<FILE*>(file);
+}
+
+const char* OpenMode(DWORD disposition, bool write) {
+    switch (disposition) {
+    case CREATE_NEW:
+        return write ? "w+bx" : "wbx";
+    case CREATE_ALWAYS:
+    case TRUNCATE_EXISTING:
+        return write ? "w+b" : "wb";
+    case OPEN_EXISTING:
+        return write ? "r+b" : "rb";
+    case OPEN_ALWAYS:
+        return write ? "a+b" : "rb";
+    default:
+        return "rb";
+    }
+}
+
+} // namespace
+
+HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
+    if (path == nullptr) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        return INVALID_HANDLE_VALUE;
+    }
+    FILE* stream = std::fopen(path, OpenMode(disposition, (access & GENERIC_WRITE) != 0));
+    struct stat info {};
+    if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
+        // A directory is not a file that can be opened, as on the system the game was written for.
+        std::fclose(stream);
+        stream = nullptr;
+    }
+    if (stream == nullptr) {
+        g_lastError = ERROR_FILE_NOT_FOUND;
+        return INVALID_HANDLE_VALUE;
+    }
+    g_lastError = ERROR_SUCCESS;
+    return stream;
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* bytesRead, void*) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        if (bytesRead != nullptr) {
+            *bytesRead = 0;
+        }
+        return 0;
+    }
+    size_t got = length == 0 ? 0 : std::fread(buffer, 1, length, Stream(file));
+    if (bytesRead != nullptr) {
+        *bytesRead = static_cast<DWORD>(got);
+    }
+    if (got == length || std::feof(Stream(file)) != 0) {
+        return 1;
+    }
+    g_lastError = ERROR_READ_FAULT;
+    return 0;
+}
+
+BOOL WriteFile(HANDLE file, const void* data, DWORD length, DWORD* bytesWritten, void*) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        if (bytesWritten != nullptr) {
+            *bytesWritten = 0;
+        }
+        return 0;
+    }
+    size_t put = length == 0 ? 0 : std::fwrite(data, 1, length, Stream(file));
+    if (bytesWritten != nullptr) {
+        *bytesWritten = static_cast<DWORD>(put);
+    }
+    if (put == length) {
+        return 1;
+    }
+    g_lastError = ERROR_WRITE_FAULT;
+    return 0;
+}
+
+BOOL CloseHandle(HANDLE file) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        return 0;
+    }
+    return std::fclose(Stream(file)) == 0 ? 1 : 0;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG offset, LONG*, DWORD origin) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        return INVALID_SET_FILE_POINTER;
+    }
+    if (origin > FILE_END) {
+        g_lastError = ERROR_INVALID_PARAMETER;
+        return INVALID_SET_FILE_POINTER;
+    }
+    static const int kOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (std::fseek(Stream(file), offset, kOrigins[origin]) != 0) {
+        g_lastError = ERROR_NEGATIVE_SEEK;
+        return INVALID_SET_FILE_POINTER;
+    }
+    long position = std::ftell(Stream(file));
+    if (position < 0 || position > 0x7FFFFFFFL) {
+        g_lastError = ERROR_NEGATIVE_SEEK;
+        return INVALID_SET_FILE_POINTER;
+    }
+    return static_cast<DWORD>(position);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        return 0;
+    }
+    std::fflush(Stream(file));
+    long position = std::ftell(Stream(file));
+    if (position < 0) {
+        g_lastError = ERROR_NEGATIVE_SEEK;
+        return 0;
+    }
+    return ftruncate(fileno(Stream(file)), position) == 0 ? 1 : 0;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+    if (!Usable(file)) {
+        g_lastError = ERROR_INVALID_HANDLE;
+        return 0;
+    }
+    return std::fflush(Stream(file)) == 0 ? 1 : 0;
+}
+
+DWORD GetFileType(HANDLE) {
+    return FILE_TYPE_DISK;
+}
+
+BOOL SetStdHandle(DWORD selector, HANDLE handle) {
+    switch (selector) {
+    case STD_INPUT_HANDLE:
+        g_stdInput = handle;
+        return 1;
+    case STD_OUTPUT_HANDLE:
+        g_stdOutput = handle;
+        return 1;
+    case STD_ERROR_HANDLE:
+        g_stdError = handle;
+        return 1;
+    default:
+        g_lastError = ERROR_INVALID_HANDLE;
+        return 0;
+    }
+}
+
+HANDLE GetStdHandle(DWORD selector) {
+    switch (selector) {
+    case STD_INPUT_HANDLE:
+        return g_stdInput != nullptr ? g_stdInput : stdin;
+    case STD_OUTPUT_HANDLE:
+        return g_stdOutput != nullptr ? g_stdOutput : stdout;
+    case STD_ERROR_HANDLE:
+        return g_stdError != nullptr ? g_stdError : stderr;
+    default:
+        g_lastError = ERROR_INVALID_HANDLE;
+        return INVALID_HANDLE_VALUE;
+    }
+}
+
+HINSTANCE GetModuleHandleA(const char* name) {
+    return name == nullptr ? 0x400000 : 0;
+}
+
+int _strcmpi(const char* a, const char* b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    for (;; ++x, ++y) {
+        int diff = lower(*x) - lower(*y);
+        if (diff != 0 || *x == 0) {
+            return diff;
+        }
+    }
+}

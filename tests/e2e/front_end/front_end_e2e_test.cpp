@@ -1,0 +1,89 @@
+// The real program's front end on the demo data, headless, replayed: the logo, the title cut short with
+// Escape, the intro story, the start menu with each entry hovered, "Intro" and the story again, "Quit"
+// with exit code 0. The trace is compared with the golden trace beside this file; after an intended
+// change of the demo's front-end art, write it anew with
+//   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R FrontEndReplay
+// and look at the two menu shots it leaves in build/tests/e2e/front_end/run/ before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = MORVIK_FRONT_END_E2E_SOURCE_DIR;
+const fs::path kWork = MORVIK_FRONT_END_E2E_WORK_DIR;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A pixel of a 640x480 24-bit screenshot as (red, green, blue), rows stored bottom-up after 54 bytes.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+Rgb ShotPixel(const std::string& bmp, int x, int y) {
+    const size_t at = 54 + (static_cast<size_t>(479 - y) * 640 + x) * 3;
+    return {static_cast<uint8_t>(bmp[at + 2]), static_cast<uint8_t>(bmp[at + 1]),
+            static_cast<uint8_t>(bmp[at])};
+}
+
+// An 8-bit colour as the 5-6-5 screen shows it and the screenshot gives it back.
+Rgb OnScreen(int r, int g, int b) {
+    return {r & 0xF8, g & 0xFC, b & 0xF8};
+}
+
+TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
+    fs::remove_all(kWork);
+    fs::create_directories(kWork);
+    for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
+        fs::create_symlink(fs::path(MORVIK_FRONT_END_E2E_DEMO_DIR) / pak, kWork / pak);
+    }
+    fs::copy_file(kSource / "front_end.rpl", kWork / "front_end.rpl");
+    const std::string command =
+        "cd '" + kWork.string() + "' && timeout 120 '" + MORVIK_FRONT_END_E2E_BINARY +
+        "' --window --headless --replay front_end.rpl --trace trace.txt >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    const std::string errors = ReadFile(kWork / "err.txt");
+    if (errors.find("the movie player") != std::string::npos ||
+        errors.find("the start menu is not") != std::string::npos) {
+        GTEST_SKIP() << "this program still runs stand-ins for the movies or the start menu";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0) << errors;
+
+    // The demo's labels: "QUIT" in the plain and the highlighted colour of demo/movies/menu_art.cpp; the
+    // pixel is in the first row of its "Q", where the glyph's middle columns are lit.
+    const std::string plain = ReadFile(kWork / "menu-plain.bmp");
+    const std::string highlighted = ReadFile(kWork / "menu-quit-highlighted.bmp");
+    ASSERT_EQ(plain.size(), 921654u);
+    ASSERT_EQ(highlighted.size(), 921654u);
+    EXPECT_EQ(ShotPixel(plain, 295, 358), OnScreen(150, 160, 200));
+    EXPECT_EQ(ShotPixel(highlighted, 295, 358), OnScreen(255, 240, 120));
+    EXPECT_EQ(ShotPixel(plain, 260, 231), ShotPixel(highlighted, 260, 231))
+        << "other labels stay as they are";
+
+    const std::string trace = ReadFile(kWork / "trace.txt");
+    ASSERT_FALSE(trace.empty());
+    const fs::path golden = kSource / "front_end.trace";
+    if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << trace;
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << "no golden trace yet: see the top of " << __FILE__;
+    EXPECT_TRUE(trace == ReadFile(golden)) << "the frames differ from " << golden;
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+#include "graphics_fixtures.h"
+
+#include "graphics/pixel_format.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+void PutU16(std::vector<uint8_t>& out, uint32_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t value) {
+    PutU16(out, value & 0xFFFF);
+    PutU16(out, value >> 16);
+}
+
+} // namespace
+
+std::vector<uint8_t> BuildBmp(const BmpSpec& spec) {
+    const uint32_t entries = spec.coloursUsedField == 0 ? 256 : spec.coloursUsedField;
+    const int padding = spec.width % 4 == 0 ? 0 : 4 - spec.width % 4;
+    std::vector<uint8_t> out{'B', 'M'};
+    PutU32(out, 0); // file size: not read
+    PutU32(out, 0);
+    PutU32(out, 0); // pixel-data offset: not read
+    PutU32(out, 40);
+    PutU32(out, static_cast<uint32_t>(spec.width));
+    PutU32(out, static_cast<uint32_t>(spec.height));
+    PutU16(out, 1);
+    PutU16(out, static_cast<uint32_t>(spec.bitsPerPixel));
+    for (int i = 0; i < 4; ++i) {
+        PutU32(out, 0);
+    }
+    PutU32(out, spec.coloursUsedField);
+    PutU32(out, 0);
+    // A colours-used field beyond 256 is written as it stands, but only 257 entries follow it.
+    for (uint32_t i = 0; i < std::min<uint32_t>(entries, 257); ++i) {
+        const RgbColor colour = i < spec.palette.size() ? spec.palette[i] : RgbColor{0, 0, 0};
+        out.insert(out.end(), {colour.blue, colour.green, colour.red, 0xAA});
+    }
+    for (int r = spec.height - 1; r >= 0; --r) {
+        for (int x = 0; x < spec.width; ++x) {
+            out.push_back(spec.pixels[static_cast<size_t>(r * spec.width + x)]);
+        }
+        out.insert(out.end(), static_cast<size_t>(padding), 0xEE);
+    }
+    return out;
+}
+
+void ScreenFixture::SetUp() {
+    DerivePixelFormat(0xF800, 0x07E0, 0x001F);
+    surface = std::make_unique<CImpIDirectDrawSurface>(nullptr, kScreenWidth, kScreenHeight);
+    DirectDrawSurface = surface.get();
+}
+
+void ScreenFixture::TearDown() {
+    DirectDrawSurface = nullptr;
+    surface.reset();
+}
+
+uint16_t ScreenFixture::Pixel(int x, int y) const {
+    return surface->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(surface->Pitch() / 2) +
+                             static_cast<size_t>(x)];
+}
+
+void ScreenFixture::SetPixel(int x, int y, uint16_t value) {
+    surface->Pixels()[static_cast<size_t>(y) * static_cast<size_t>(surface->Pitch() / 2) +
+                      static_cast<size_t>(x)] = value;
+}
+
+void ScreenFixture::Fill(uint16_t value) {
+    for (int y = 0; y < kScreenHeight; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+            SetPixel(x, y, value);
+        }
+    }
+}
+
+ScratchDirectory::ScratchDirectory() : previous(std::filesystem::current_path()) {
+    static std::atomic<int> counter{0};
+    directory = std::filesystem::temp_directory_path() /
+                ("morvik-graphics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(directory);
+    std::filesystem::current_path(directory);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+}
+
+void ScratchDirectory::Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(directory / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void ScratchDirectory::Write(const std::string& name, const std::string& text) const {
+    Write(name, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+SpriteSourceImage SolidImage(int width, int height, uint8_t fill, int x, int y) {
+    SpriteSourceImage image;
+    image.x = x;
+    image.y = y;
+    image.width = width;
+    image.height = height;
+    image.indices.assign(static_cast<size_t>(width * height), fill);
+    return image;
+}
