@@ -122,29 +122,29 @@ public:
         return 0;
     }
 
+    // The cells of the last path found, target first, as y * width + x.
+    std::vector<int> PathTo(int x0, int y0, int x1, int y1) const {
+        const int w = grid.Width();
+        std::vector<int> cells;
+        for (int at = y1 * w + x1; at != y0 * w + x0; at = parent[at]) {
+            cells.push_back(at);
+        }
+        return cells;
+    }
+
 private:
     const GridHandler& grid;
     std::vector<bool> visited;
     std::vector<int> parent;
 };
 
-int PathLength(const PathfindingNode* node) {
-    int length = 0;
-    for (; node != nullptr; node = node->parent) {
-        ++length;
-    }
-    return length;
-}
-
-int EngineSearch(PathfindingState& state, int x0, int y0, int x1, int y1) {
+// Runs a whole search, one five-level slice after another; returns the node at the target or null.
+const PathfindingNode* EngineSearch(PathfindingState& state, int x0, int y0, int x1, int y1) {
     state.SetStartAndTargetCoordinates(x0, y0, x1, y1);
     for (;;) {
         const PathfindingNode* node = state.FindPath_AvoidWallsAndUnits();
-        if (node != nullptr) {
-            return PathLength(node);
-        }
-        if (state.CurrentNode() == nullptr) {
-            return 0;
+        if (node != nullptr || state.CurrentNode() == nullptr) {
+            return node;
         }
     }
 }
@@ -169,7 +169,12 @@ struct Maze {
             if (length < 40 || length > 120) {
                 continue;
             }
-            if (EngineSearch(state, trip.x0, trip.y0, trip.x1, trip.y1) != length) {
+            std::vector<int> enginePath;
+            for (const PathfindingNode* node = EngineSearch(state, trip.x0, trip.y0, trip.x1, trip.y1);
+                 node != nullptr; node = node->parent) {
+                enginePath.push_back(node->y * kSide + node->x);
+            }
+            if (enginePath != textbook.PathTo(trip.x0, trip.y0, trip.x1, trip.y1)) {
                 std::fprintf(stderr, "path_finding_bench: the two searches disagree\n");
                 std::abort();
             }

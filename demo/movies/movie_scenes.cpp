@@ -15,17 +15,18 @@ constexpr int kHeight = 160;
 constexpr int kFadeFrames = 10;
 constexpr int kRate = 11025;
 
-// Palette layout shared by the movies.
+// Palette layout shared by the movies; 0 and 1 are the canvas's black entries.
 constexpr uint8_t kBlack = 0;
-constexpr int kSky = 1;        // 1..63, top to horizon
+constexpr int kSky = 2;        // 2..63, top to horizon
 constexpr int kGround = 64;    // 64..95
 constexpr int kGlow = 96;      // 96..127, dark to bright
 constexpr int kTextRamp = 128; // 128..159, dark to bright text
-constexpr uint8_t kWhite = 200;
-constexpr uint8_t kGold = 201;
-constexpr uint8_t kStar = 202;
-constexpr uint8_t kShadow = 203;
-constexpr uint8_t kFire = 204;
+constexpr uint8_t kWhite = 160;
+constexpr uint8_t kGold = 161;
+constexpr uint8_t kStar = 162;
+constexpr uint8_t kShadow = 163;
+constexpr uint8_t kFire = 164;
+constexpr int kColours = 165;
 
 struct Colour {
     int r, g, b;

@@ -51,7 +51,7 @@ void BitmapRecordDeleter::operator()(BitmapRecord* record) const {
 
 BitmapHandle UnpackedFileBitmap::ParseBmpFile(const char* name) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeResource(name, bytes)) {
+    if (name == nullptr || !ReadWholeResource(name, bytes)) {
         return nullptr;
     }
     return ParseBmpBytes(bytes, name);

@@ -10,7 +10,8 @@ ImageVectorWithHeader* const kNoImages[1] = {nullptr};
 } // namespace
 
 CoreActClass::CoreActClass(const char* descriptorName) : solidImages(kNoImages), shadowImages(kNoImages) {
-    const ActDescriptor* descriptor = AcquireActDescriptor(descriptorName);
+    const ActDescriptor* descriptor =
+        descriptorName != nullptr ? AcquireActDescriptor(descriptorName) : nullptr;
     if (descriptor == nullptr) {
         return;
     }
@@ -36,7 +37,8 @@ void CoreActClass::ReleaseSprites() {
 
 void CoreActClass::LoadActSpriteData(const char* spriteFileName, int xAdjust, int yAdjust) {
     ReleaseSprites();
-    SpriteSetEntry* entry = AcquireSpriteSet(spriteFileName, xAdjust, yAdjust);
+    SpriteSetEntry* entry =
+        spriteFileName != nullptr ? AcquireSpriteSet(spriteFileName, xAdjust, yAdjust) : nullptr;
     if (entry == nullptr) {
         return;
     }
@@ -47,6 +49,9 @@ void CoreActClass::LoadActSpriteData(const char* spriteFileName, int xAdjust, in
 }
 
 int CoreActClass::GetActionIndexByName(const char* name) const {
+    if (name == nullptr) {
+        return -1;
+    }
     for (int i = 0; i < actionCount; ++i) {
         if (actions[i].name == name) {
             return i;

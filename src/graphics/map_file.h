@@ -22,22 +22,22 @@ constexpr uint8_t kMapShadowIndex = 1;
 struct MapSprite {
     int width = 0;
     int height = 0;
-    int x = 0; // reference point from the left edge
-    int y = 0; // reference point from the top edge
+    int x = 0;                     // reference point from the left edge
+    int y = 0;                     // reference point from the top edge
     std::vector<uint8_t> indices;  // width x height, rows top to bottom
     std::vector<uint16_t> palette; // 256 file colours (5-6-5)
 };
 
 struct MapPlacement {
-    int x = 0;     // map pixel of the sprite's reference point, without the border
+    int x = 0; // map pixel of the sprite's reference point, without the border
     int y = 0;
     int layer = 0; // 0, 1 (and negative), 2 or more
     int sprite = 0;
 };
 
 struct MapFileData {
-    int width = 0;  // cells
-    int height = 0; // cells
+    int width = 0;                    // cells
+    int height = 0;                   // cells
     std::vector<uint16_t> tiles;      // tile count x 256 file colours (5-6-5), each tile top row first
     std::vector<int16_t> tileNumbers; // height x width, row by row
     std::vector<uint8_t> attributes;  // height x width

@@ -26,7 +26,7 @@ void SpanPool::Reset() {
 }
 
 RenderArrays::RenderArrays(int width, int height)
-    : width(std::clamp(width, 1, kMaxWindowWidth)), height(std::max(height, 1)),
+    : width(std::clamp(width, 1, kMaxWindowWidth)), height(std::clamp(height, 1, kMaxWindowHeight)),
       rows(static_cast<size_t>(this->height)), previousRows(static_cast<size_t>(this->height)),
       rowCallsChanged(static_cast<size_t>(this->height), 0) {
     PrepareNextRenderBuffer();
@@ -63,10 +63,10 @@ void RenderArrays::PrepareNextRenderBuffer() {
 void RenderArrays::RecordCall(const FrameCall& call) {
     const size_t index = calls.size();
     if (index >= previousCalls.size()) {
-        rowCallsChanged[static_cast<size_t>(call.row)] = 1;
+        rowCallsChanged[call.Row()] = 1;
     } else if (!(previousCalls[index] == call)) {
-        rowCallsChanged[static_cast<size_t>(call.row)] = 1;
-        rowCallsChanged[static_cast<size_t>(previousCalls[index].row)] = 1;
+        rowCallsChanged[call.Row()] = 1;
+        rowCallsChanged[previousCalls[index].Row()] = 1;
     }
     calls.push_back(call);
 }
@@ -76,14 +76,16 @@ void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* so
         return;
     }
     const auto r = static_cast<size_t>(row);
-    RecordCall(FrameCall{row, static_cast<int16_t>(x0), static_cast<int16_t>(x1), depth, source});
+    RecordCall(FrameCall{static_cast<uint32_t>(row) << 20 | static_cast<uint32_t>(x0) << 10 |
+                             static_cast<uint32_t>(x1),
+                         depth, source});
     RowState& state = rows[r];
     if (depth >= 0) {
         InsertOpaque(state, x0, x1, source, depth);
         return;
     }
     // Translucent spans are appended in drawing order and put in depth order when the row is composed.
-    RenderSpan* span = NewSpan(x0, x1, source, -depth, nullptr);
+    RenderSpan* span = NewSpan(x0, x1, source, depth == INT32_MIN ? INT32_MAX : -depth, nullptr);
     if (state.translucentTail == nullptr) {
         state.translucent = span;
     } else {
@@ -287,7 +289,7 @@ void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
 void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw) {
     // Calls of the previous frame beyond this frame's last one changed their rows too.
     for (size_t k = calls.size(); k < previousCalls.size(); ++k) {
-        rowCallsChanged[static_cast<size_t>(previousCalls[k].row)] = 1;
+        rowCallsChanged[previousCalls[k].Row()] = 1;
     }
     for (int r = 0; r < height; ++r) {
         auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target) +

@@ -53,7 +53,7 @@ constexpr int kMaxWindowWidth = 640;
 
 class RenderArrays {
 public:
-    // width is clamped to 1 ... 640 and height to at least 1. Both frames start with background rows.
+    // width is clamped to 1 ... 640 and height to 1 ... 4095. Both frames start with background rows.
     RenderArrays(int width, int height);
     virtual ~RenderArrays() = default;
     RenderArrays(const RenderArrays&) = delete;
@@ -87,16 +87,16 @@ private:
     // Columns per entry of a row's search hints.
     static constexpr int kHintShift = 4;
     static constexpr int kHints = kMaxWindowWidth >> kHintShift;
+    static constexpr int kMaxWindowHeight = 4095;
 
     // One drawing call as it reached a row. When every call of a frame equals the previous frame's call
     // at the same position, except for calls to other rows, a row's spans are equal too.
     struct FrameCall {
-        int32_t row;
-        int16_t x0;
-        int16_t x1;
+        uint32_t place; // row << 20 | x0 << 10 | x1
         int32_t depth;
         const int16_t* source;
         bool operator==(const FrameCall&) const = default;
+        size_t Row() const { return place >> 20; }
     };
 
     struct RowState {

@@ -24,7 +24,8 @@ public:
     static constexpr int kBucketShift = 8; // background sprites are found through 256-pixel buckets
 
     // Loads the map named mapName into the scene `scene` (which may be null for a map read on its own,
-    // by the content tool). A map that cannot be read leaves its scene empty: 32 x 32 pixels of wall.
+    // by the content tool). A map that cannot be read leaves its scene empty: 32 x 32 pixels of wall. A
+    // null name starts empty without reading anything, for a map then given its bytes (LoadTmpBytes).
     SceneClassMap(const char* mapName, SceneHandler* scene);
     ~SceneClassMap() override;
 
@@ -42,7 +43,7 @@ public:
     void ScrollCacheTo(int cx, int cy);
 
     struct Placement {
-        int x;     // scene pixel of the sprite's reference point (file position + 16)
+        int x; // scene pixel of the sprite's reference point (file position + 16)
         int y;
         int depth; // file y + the layer's offset
         ImageVectorWithHeader* solid;

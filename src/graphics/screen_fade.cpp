@@ -5,13 +5,36 @@
 
 #include <cstring>
 
+namespace {
+
+// The faded field values of one channel: field f holds the 8-bit value f << inv, scaled and put back.
+struct ChannelFade {
+    int32_t offset;
+    uint32_t mask;
+    uint32_t faded[256];
+
+    ChannelFade(int32_t offset, int32_t inv, int step, int count) : offset(offset) {
+        const int width = 8 - inv;
+        mask = (1u << width) - 1;
+        for (uint32_t field = 0; field <= mask; ++field) {
+            const int value = static_cast<int>((field << inv) & 0xFF) * step / count;
+            faded[field] = static_cast<uint32_t>(value >> inv) << offset;
+        }
+    }
+    uint32_t Of(uint32_t pixel) const { return faded[(pixel >> offset) & mask]; }
+};
+
+} // namespace
+
+// A channel's 8-bit value depends only on the bits of its field, so the table is put together from three
+// small per-channel tables.
 void BuildFadeTable(int step, int count, std::vector<uint16_t>& table) {
     table.resize(65536);
+    const ChannelFade red(RedOffset1, InvRedOffset, step, count);
+    const ChannelFade green(GreenOffset1, InvGreenOffset, step, count);
+    const ChannelFade blue(BlueOffset1, InvBlueOffset, step, count);
     for (uint32_t p = 0; p < 65536; ++p) {
-        const int red = PixelRed(p) * step / count;
-        const int green = PixelGreen(p) * step / count;
-        const int blue = PixelBlue(p) * step / count;
-        table[p] = PackPixel(red, green, blue);
+        table[p] = static_cast<uint16_t>(red.Of(p) + green.Of(p) + blue.Of(p));
     }
 }
 

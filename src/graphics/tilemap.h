@@ -10,11 +10,11 @@
 
 class Tilemap {
 public:
-    static constexpr int kRingStride = 512;        // ring pixels from one scene row to the next
-    static constexpr int kRingPixels = 0x40000;    // 512 x 512
-    static constexpr int kRingExtraPixels = 512;   // mirror of ring positions 0 .. 511
-    static constexpr int kRingTileColumns = 32;    // tiles across the ring
-    static constexpr int kRingTileRows = 32;       // tiles down the ring
+    static constexpr int kRingStride = 512;      // ring pixels from one scene row to the next
+    static constexpr int kRingPixels = 0x40000;  // 512 x 512
+    static constexpr int kRingExtraPixels = 512; // mirror of ring positions 0 .. 511
+    static constexpr int kRingTileColumns = 32;  // tiles across the ring
+    static constexpr int kRingTileRows = 32;     // tiles down the ring
 
     Tilemap() = default;
     Tilemap(const Tilemap&) = delete;

@@ -38,8 +38,9 @@ void MapPointerToFrame(float mx, float my, const Letterbox& box, int* x, int* y)
 namespace {
 
 // On x86-64 the row converter is also built for AVX2 and the wider version is chosen at load time when the
-// processor has it; elsewhere the one portable build is used.
-#if defined(__x86_64__) && defined(__ELF__)
+// processor has it; elsewhere the one portable build is used. ThreadSanitizer's runtime is not ready when
+// the load-time choice runs, so its builds take the portable one too.
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__SANITIZE_THREAD__)
 #define MORVIK_WIDE_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define MORVIK_WIDE_VECTOR_CLONES

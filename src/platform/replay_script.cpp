@@ -30,6 +30,18 @@ std::vector<std::string_view> SplitFields(std::string_view line) {
     return fields;
 }
 
+// A field as a diagnostic quotes it: bytes that are not printable become '?', and a long field is cut.
+std::string Quoted(std::string_view field) {
+    constexpr size_t kMaxQuoted = 40;
+    std::string text = "'";
+    for (size_t i = 0; i < field.size() && i < kMaxQuoted; ++i) {
+        const auto c = static_cast<unsigned char>(field[i]);
+        text += c >= 0x20 && c < 0x7f ? static_cast<char>(c) : '?';
+    }
+    text += field.size() > kMaxQuoted ? "...'" : "'";
+    return text;
+}
+
 // A whole decimal number without sign; false for anything else or a value out of range.
 bool ParseWhole(std::string_view field, int64_t max, int64_t* value) {
     if (field.empty() || field[0] < '0' || field[0] > '9') {
@@ -112,7 +124,7 @@ std::string ParseEventFields(const std::vector<std::string_view>& f, ReplayEvent
         }
         int64_t vk = 0;
         if (!ParseWhole(f[2], kMaxVirtualKey, &vk) || vk < 1) {
-            return "virtual key must be a number from 1 to 255, not '" + std::string(f[2]) + "'";
+            return "virtual key must be a number from 1 to 255, not " + Quoted(f[2]);
         }
         event->key = static_cast<int>(vk);
         if (f.size() < 4 || !ParseUpDown(f[3], &event->down)) {
@@ -127,10 +139,10 @@ std::string ParseEventFields(const std::vector<std::string_view>& f, ReplayEvent
             return "mouse needs x and y";
         }
         if (!ParseWhole(f[2], kPictureWidth - 1, &x)) {
-            return "mouse x must be a number from 0 to 639, not '" + std::string(f[2]) + "'";
+            return "mouse x must be a number from 0 to 639, not " + Quoted(f[2]);
         }
         if (!ParseWhole(f[3], kPictureHeight - 1, &y)) {
-            return "mouse y must be a number from 0 to 479, not '" + std::string(f[3]) + "'";
+            return "mouse y must be a number from 0 to 479, not " + Quoted(f[3]);
         }
         event->x = static_cast<int>(x);
         event->y = static_cast<int>(y);
@@ -158,10 +170,10 @@ std::string ParseEventFields(const std::vector<std::string_view>& f, ReplayEvent
         expected = 2;
         event->kind = ReplayEventKind::Quit;
     } else {
-        return "unknown event '" + std::string(kind) + "'";
+        return "unknown event " + Quoted(kind);
     }
     if (f.size() > expected) {
-        return "unexpected field '" + std::string(f[expected]) + "'";
+        return "unexpected field " + Quoted(f[expected]);
     }
     return {};
 }
@@ -192,7 +204,7 @@ bool ParseReplayScript(std::string_view text, std::string_view fileName, std::ve
         std::string reason;
         ReplayEvent event;
         if (!ParseWhole(fields[0], INT64_MAX, &event.tick)) {
-            reason = "tick must be a whole number from 0, not '" + std::string(fields[0]) + "'";
+            reason = "tick must be a whole number from 0, not " + Quoted(fields[0]);
         } else if (event.tick < previousTick) {
             reason = "tick " + std::to_string(event.tick) + " comes before the previous tick " +
                      std::to_string(previousTick);

@@ -50,6 +50,7 @@ const std::array<PathfindingMove, 8> PathfindingDirectionLookup = kMoves;
 PathfindingState::PathfindingState(GridHandler* grid) : grid(grid) {
     firstBlock = TakeNodeBlock();
     currentBlock = firstBlock;
+    Reset();
 }
 
 PathfindingState::~PathfindingState() {
@@ -124,10 +125,13 @@ PathfindingNode* PathfindingState::CreateNode(PathfindingNode* parent, int x, in
 }
 
 // Creates a node that is known not to be visited.
-PathfindingNode* PathfindingState::InsertNode(PathfindingNode* parent, int x, int y, int direction, int g) {
+inline PathfindingNode* PathfindingState::InsertNode(PathfindingNode* parent, int x, int y, int direction,
+                                                     int g) {
     const int key = KeyOf(x, y);
     const int bucket = BucketOf(x, y);
-    PathfindingNode* node = AllocatePathNode();
+    PathfindingNode* node = currentBlock != nullptr && nodesUsed < PathfindingNodeBlock::kNodes
+                                ? &currentBlock->nodes[nodesUsed++]
+                                : AllocatePathNode();
     node->x = static_cast<int16_t>(x);
     node->y = static_cast<int16_t>(y);
     node->g = g;
@@ -186,21 +190,26 @@ uint32_t PathfindingState::BlockedAround(bool inside) const {
 
 template <PathfindingState::StepTest test>
 PathfindingNode* PathfindingState::ExpandWith(bool watchTarget) {
-    const bool inside =
-        currentX >= 1 && currentY >= 1 && currentX + 2 < grid->Width() && currentY + 2 < grid->Height();
+    // Copies of the fields the loop reads, so that creating a node does not force them to be reloaded.
+    const int x0 = currentX;
+    const int y0 = currentY;
+    const int back = backDirection;
+    const int g = nextG;
+    PathfindingNode* const parent = currentNode;
+    const bool inside = x0 >= 1 && y0 >= 1 && x0 + 2 < grid->Width() && y0 + 2 < grid->Height();
     const uint32_t blocked = BlockedAround<test>(inside);
     const std::array<uint32_t, 8>& masks = test == StepTest::CellOffWalls ? kMoveMasks.cell : kMoveMasks.body;
     for (std::size_t i = 0; i < kMoves.size(); ++i) {
         const PathfindingMove& move = kMoves[i];
-        if (move.direction == backDirection || (blocked & masks[i]) != 0) {
+        if (move.direction == back || (blocked & masks[i]) != 0) {
             continue;
         }
-        const int x = currentX + move.dx;
-        const int y = currentY + move.dy;
+        const int x = x0 + move.dx;
+        const int y = y0 + move.dy;
         if (IsCoordinateVisited(KeyOf(x, y), BucketOf(x, y))) {
             continue;
         }
-        PathfindingNode* node = InsertNode(currentNode, x, y, move.direction, nextG);
+        PathfindingNode* node = InsertNode(parent, x, y, move.direction, g);
         if (watchTarget && node->key == targetKey) {
             return node;
         }

@@ -50,21 +50,24 @@ public:
     PathfindingNode* FindPath_AvoidWallsAndUnits();
     PathfindingNode* FindPath_AvoidWallsOnly();
 
-    // Stepping aside: a cell depth - 1 steps from (x, y) reached with wall-only steps (the first in table
-    // order), or null if there is none or depth < 1.
+    // Stepping aside, for a character asked to make way: a cell depth - 1 steps from (x, y) reached with
+    // wall-only steps (the first in table order), or null if there is none or depth < 1.
     PathfindingNode* AStarPathfinding_NavigateAroundObjects(int x, int y, int depth);
     // The nearest object of the side opposite to flags & 3 (2 party: hostile, 1 hostile: party) within
-    // depth levels, moving cell by cell around walls; its object id, or -1.
+    // depth levels, moving cell by cell around walls; its object id, or -1. Characters look for the
+    // nearest enemy with depth = sight / 5 + 2.
     int FindObjectByFlags(int x, int y, int depth, int flags);
     // The nearest object other than excluded within depth levels; its id, or -1. ignored is not used.
     int SearchForNearestObject(int x, int y, int depth, int ignored, int excluded);
     // A cell held by an object of the opposite side, reached with body steps around walls: its node (walk
     // its parent chain), the node popped when the depth ran out, or null if the queue ran empty.
+    // Characters call it with depth = sight * 16 / 100.
     PathfindingNode* VisionTargetSearch(int x, int y, int depth, int flags);
 
     // The sight flood: withdraws what this state saw last time from the visibility map, then floods the
     // half-resolution blocks around cell (x, y) up to range cells (blocks with a nonzero sight entry are
-    // seen but not looked through) and adds them. Range -1 only withdraws.
+    // seen but not looked through) and adds them. Range -1 only withdraws. Party members call it on
+    // their sight state as they move, and with range -1 before the state is deleted.
     void GenerateInitialPathNodes(int x, int y, int range);
 
     // Creates the node (x, y) unless it is visited; returns its key, or 0 if it was visited.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 
 #include "audio/sound_effects.h"
 #include "game/pseudo_rng.h"
@@ -141,7 +141,8 @@ void SceneHandler::primarySwitchSingleParam(int code, long long p1, long long p2
         break;
     case MsgCameraCenter:
         if (camera != nullptr) {
-            camera->primarySwitchSingleParam(MsgCameraCenter, static_cast<int32_t>(p1), static_cast<int32_t>(p2));
+            camera->primarySwitchSingleParam(MsgCameraCenter, static_cast<int32_t>(p1),
+                                             static_cast<int32_t>(p2));
         }
         break;
     case MsgCollisionChanged:

@@ -40,6 +40,26 @@ TEST_F(FadeTest, TheTableScalesEachChannelAndTruncates) {
     EXPECT_EQ(table[0xFFFF], 0);
 }
 
+TEST_F(FadeTest, EveryTableEntryIsItsPixelScaledChannelByChannel) {
+    struct Format {
+        uint32_t red, green, blue;
+    };
+    for (const Format& format : {Format{0xF800, 0x07E0, 0x001F}, Format{0x7C00, 0x03E0, 0x001F}}) {
+        DerivePixelFormat(format.red, format.green, format.blue);
+        for (auto [step, count] : {std::pair{5, 8}, std::pair{24, 46}, std::pair{31, 32}}) {
+            std::vector<uint16_t> table;
+            BuildFadeTable(step, count, table);
+            for (uint32_t p = 0; p < 65536; ++p) {
+                const uint16_t expected = PackPixel(PixelRed(p) * step / count, PixelGreen(p) * step / count,
+                                                    PixelBlue(p) * step / count);
+                ASSERT_EQ(table[p], expected)
+                    << std::hex << format.red << " " << step << "/" << count << " " << p;
+            }
+        }
+    }
+    DerivePixelFormat(0xF800, 0x07E0, 0x001F);
+}
+
 TEST_F(FadeTest, StepsShowCountDownToLastEndingAtItsBrightness) {
     struct Case {
         int count, last;

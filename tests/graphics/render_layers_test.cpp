@@ -179,7 +179,9 @@ TEST_F(RenderLayersTest, TranslucentDrawingBlendsOverLesserOrEqualDepthsOnly) {
     window.PrepareRenderArrays();
     window.RenderClippedRectangle(0, y, groundRow.data(), 640, 1, 0);
     window.RenderClippedRectangle(30, y, spriteRow.data(), 20, 1, y + 500);
-    window.RenderClippedRectangle(10, y, shadowRow.data(), 60, 1, -(y + 480));
+    const std::vector<uint8_t> shadowIndices(60, 1);
+    SpritePtr shadow(DecodeShadowSprite(shadowIndices.data(), 60, 1, 1, 0, 0, 0));
+    window.RenderClippedSprite(10, y, shadow.get(), -(y + 480));
     window.RenderClippedRectangle(100, y, shadowRow.data(), 10, 1, -0xFFFF);
     window.RenderClippedRectangle(100, y, tint.data(), 10, 1, -0xFFFF);
     PauseState = 1;

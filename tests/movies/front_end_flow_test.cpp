@@ -32,8 +32,12 @@ class FrontEndFlow : public FrontEndTest {
 protected:
     void SetUp() override {
         FrontEndTest::SetUp();
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(MORVIK_DEMO_FRONT_END_FILES);
+        // The demo's front-end files and sprites, side by side as loose files.
+        for (const char* source : {MORVIK_DEMO_FRONT_END_FILES, MORVIK_DEMO_ART_FILES}) {
+            for (const auto& entry : std::filesystem::directory_iterator(source)) {
+                std::filesystem::create_symlink(entry.path(), entry.path().filename());
+            }
+        }
         SetGameStateFactory(&kFrontEnd);
         GameStateFlag = kStateStartUp;
         CurrentRunTickClass = nullptr;
@@ -43,7 +47,6 @@ protected:
         delete CurrentRunTickClass;
         CurrentRunTickClass = nullptr;
         SetGameStateFactory(nullptr);
-        std::filesystem::current_path(previous);
         FrontEndTest::TearDown();
     }
     // Steps the state machine until the state changes; returns the number of steps it took.
@@ -90,7 +93,6 @@ protected:
         ASSERT_EQ(GameStateFlag, kStateStartMenu);
     }
 
-    std::filesystem::path previous;
     std::vector<int> states;
 };
 
@@ -131,8 +133,8 @@ TEST_F(FrontEndFlow, TheHighlightedEntryChangesOnlyItsOwnBox) {
     int changedInBox = 0;
     for (int py = 0; py < 480; ++py) {
         for (int px = 0; px < 640; ++px) {
-            // The cursor's own pixels change from tick to tick as it animates.
-            const bool cursor = px >= x && px < x + 16 && py >= box.bottom && py < box.bottom + 24;
+            // The cursor's own pixels (around its hot spot) change from tick to tick as it animates.
+            const bool cursor = px >= x - 24 && px < x + 32 && py >= box.bottom - 24 && py < box.bottom + 40;
             const bool inBox =
                 px >= box.left - 30 && px <= box.right + 30 && py >= box.top && py <= box.bottom;
             const size_t p = static_cast<size_t>(py) * 640 + px;

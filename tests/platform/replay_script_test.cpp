@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -118,14 +119,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "replay: bad.rpl:1: shot file must be a relative path with '/' separators"},
         BadLine{"3 quit now\n", "replay: bad.rpl:1: unexpected field 'now'"}));
 
-TEST(ReplayScript, ControlBytesInAShotNameAreRefused) {
-    std::vector<ReplayEvent> events;
-    std::string error;
-    std::string text = "1 shot a";
-    text += '\x01';
-    text += ".bmp\n";
-    EXPECT_FALSE(ParseReplayScript(text, "bad.rpl", &events, &error));
-    EXPECT_EQ(error, "replay: bad.rpl:1: shot file name has a control character");
+TEST(ReplayScript, ControlBytesAndLongFieldsStayOutOfTheDiagnostic) {
+    using namespace std::string_literals;
+    const std::pair<std::string, std::string> cases[] = {
+        {"1 shot a\x01.bmp\n"s, "replay: bad.rpl:1: shot file name has a control character"},
+        {"1\0 quit\n"s, "replay: bad.rpl:1: tick must be a whole number from 0, not '1?'"},
+        {"2 key 27 d\x1b[2Jown\n"s, "replay: bad.rpl:1: key needs down or up after the virtual key"},
+        {"2 " + std::string(100, 'x') + "\n",
+         "replay: bad.rpl:1: unknown event '" + std::string(40, 'x') + "...'"},
+        {"2 mouse \xff 3\n"s, "replay: bad.rpl:1: mouse x must be a number from 0 to 639, not '?'"},
+    };
+    for (const auto& [text, expected] : cases) {
+        std::vector<ReplayEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseReplayScript(text, "bad.rpl", &events, &error)) << expected;
+        EXPECT_EQ(error, expected);
+    }
 }
 
 TEST(ReplayScript, ArbitraryBytesNeverCrashAndEitherParseOrNameALine) {

@@ -204,8 +204,7 @@ TEST(PathNodes, LargeSearchChainsBlocksAndTheNextResetReturnsThem) {
 // Only the nodes of the last ten levels count: (5, 5) and (21, 5) share a hash bucket.
 TEST(PathNodes, VisitedTestLooksBackTenLevels) {
     GridHandler grid;
-    PathfindingState state(&grid);
-    state.SetStartAndTargetCoordinates(0, 0, 1, 1);
+    PathfindingState state(&grid); // a new state is ready without a reset
     const int key = 5 * 65536 + 5;
     EXPECT_EQ(state.PushOpenNode(nullptr, 5, 5, 0, 0), key);
     EXPECT_EQ(state.PushOpenNode(nullptr, 5, 5, 0, 0), 0);

@@ -29,20 +29,11 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
-// A pixel of a 640x480 24-bit screenshot as (red, green, blue), rows stored bottom-up after 54 bytes.
-struct Rgb {
-    int r, g, b;
-    bool operator==(const Rgb&) const = default;
-};
-Rgb ShotPixel(const std::string& bmp, int x, int y) {
+// The pixel at (x, y) of a 640x480 24-bit screenshot, whose rows are stored bottom-up after 54 bytes.
+uint32_t ShotPixel(const std::string& bmp, int x, int y) {
     const size_t at = 54 + (static_cast<size_t>(479 - y) * 640 + x) * 3;
-    return {static_cast<uint8_t>(bmp[at + 2]), static_cast<uint8_t>(bmp[at + 1]),
-            static_cast<uint8_t>(bmp[at])};
-}
-
-// An 8-bit colour as the 5-6-5 screen shows it and the screenshot gives it back.
-Rgb OnScreen(int r, int g, int b) {
-    return {r & 0xF8, g & 0xFC, b & 0xF8};
+    return static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
+           static_cast<uint8_t>(bmp[at + 2]) << 16;
 }
 
 TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
@@ -64,16 +55,28 @@ TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(WEXITSTATUS(status), 0) << errors;
 
-    // The demo's labels: "QUIT" in the plain and the highlighted colour of demo/movies/menu_art.cpp; the
-    // pixel is in the first row of its "Q", where the glyph's middle columns are lit.
+    // The menu with the pointer away from the entries, and with it on "Quit" (box 279,356 - 371,378, the
+    // pointer at 325,367): the highlighted label is drawn over the quit box, and nothing else changes but
+    // the cursor around the pointer.
     const std::string plain = ReadFile(kWork / "menu-plain.bmp");
     const std::string highlighted = ReadFile(kWork / "menu-quit-highlighted.bmp");
     ASSERT_EQ(plain.size(), 921654u);
     ASSERT_EQ(highlighted.size(), 921654u);
-    EXPECT_EQ(ShotPixel(plain, 295, 358), OnScreen(150, 160, 200));
-    EXPECT_EQ(ShotPixel(highlighted, 295, 358), OnScreen(255, 240, 120));
-    EXPECT_EQ(ShotPixel(plain, 260, 231), ShotPixel(highlighted, 260, 231))
-        << "other labels stay as they are";
+    int changedInBox = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool inBox = x >= 279 && x <= 371 && y >= 356 && y <= 378;
+            const bool nearPointer =
+                (x >= 300 && x < 360 && y >= 340 && y < 410) || (x >= 75 && x < 135 && y >= 75 && y < 145);
+            const bool differs = ShotPixel(plain, x, y) != ShotPixel(highlighted, x, y);
+            if (inBox && !nearPointer) {
+                changedInBox += differs ? 1 : 0;
+            } else if (!inBox && !nearPointer) {
+                ASSERT_FALSE(differs) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(changedInBox, 300) << "the quit label in its highlighted form";
 
     const std::string trace = ReadFile(kWork / "trace.txt");
     ASSERT_FALSE(trace.empty());
