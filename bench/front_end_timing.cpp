@@ -5,6 +5,7 @@
 //   SDL_VIDEO_DRIVER=offscreen SDL_AUDIO_DRIVER=dummy ../build/bench/front_end_timing startup
 // It installs its own measuring states through the state machine's factory; everything else is the
 // program's own start-up, main loop, pacing and drawing.
+#include "audio/sound_effects.h"
 #include "game/core_game_loop.h"
 #include "game/entry.h"
 #include "game/stand_in_states.h"
@@ -88,7 +89,7 @@ RunTickClass* MakeOther() {
 }
 
 const GameStateFactory kTimedStates = {
-    [] {}, MakeMovie, MakeStartMenu, MakeOther, [](bool) { return MakeOther(); },
+    LoadSoundEffectList, MakeMovie, MakeStartMenu, MakeOther, [](bool) { return MakeOther(); },
 };
 
 } // namespace

@@ -11,8 +11,9 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // Code strings of the wrong length raise a message box; keep it on standard error.
+    // Code strings of the wrong length raise a message box: keep it on standard error, without devices.
     setenv("SDL_VIDEO_DRIVER", "offscreen", 1);
+    setenv("SDL_AUDIO_DRIVER", "dummy", 1);
     return 0;
 }
 

@@ -48,8 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         camera.y = dy;
         window.PrepareRenderArrays();
         scene.primarySwitchSingleParam(MsgDraw, 0, 0);
-        uint16_t picture[64];
-        (void)picture;
     }
     static uint16_t frame[495 * 480];
     window.ComposeRows(frame, 495 * 2, true);

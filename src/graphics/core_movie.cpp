@@ -62,7 +62,7 @@ CoreMovieClass::~CoreMovieClass() {
     decoder.reset();
     drawing.reset();
     TimeResolution_45or15 = savedTickRate;
-    // The intro story leads straight into the start menu, which fades in over it; the others fade out.
+    // Movie 0, the intro story, hands over to the start menu without a fade; every other one fades out.
     if (movieNumber != 0) {
         PixelCalculations_DirectDrawSurface(32, 0);
     }

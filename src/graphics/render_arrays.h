@@ -77,11 +77,6 @@ public:
     int Height() const { return height; }
     // The row's opaque spans, left to right.
     const RenderSpan* OpaqueRow(int row) const { return rows[static_cast<size_t>(row)].opaque; }
-    // The row's translucent spans in depth order.
-    const RenderSpan* TranslucentRow(int row) {
-        SortTranslucent(rows[static_cast<size_t>(row)]);
-        return rows[static_cast<size_t>(row)].translucent;
-    }
 
 private:
     // Columns per entry of a row's search hints.

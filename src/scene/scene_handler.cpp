@@ -1,7 +1,6 @@
 #include "scene/scene_handler.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,10 +13,11 @@
 
 namespace {
 
-// The scene's start event: on the first tick, a scene of state 2 takes the party in.
+// Event codes of the scene's stack. The constructor pushes kEventPartyEnters: on the first tick, a scene
+// of state kStatePartyEnters takes the party in.
+constexpr int kEventDeleteObject = 32000;  // below it: the table index
+constexpr int kEventStartDialogue = 32002; // below it: the two values of MsgStartDialogue
 constexpr int kEventPartyEnters = 32003;
-constexpr int kEventDeleteObject = 32000;
-constexpr int kEventStartDialogue = 32002;
 constexpr int kStatePartyEnters = 2;
 
 long long AsParam(const void* pointer) {
@@ -40,8 +40,9 @@ SceneHandler::SceneHandler(const char* sceneName)
 }
 
 SceneHandler::~SceneHandler() {
-    // An object's destructor sends MsgUnregister back here, which clears its entry; the count is read
-    // again each step because a dying object may store others.
+    // Every entry of an object is cleared before it is deleted, so an object stored twice dies once; its
+    // destructor's MsgUnregister then unlinks it from the drawing lists. The count is read again each
+    // step because a dying object may store others.
     for (int i = 0; i < objects.Count(); ++i) {
         GameWindowBase* object = objects.At(i);
         if (object != nullptr) {

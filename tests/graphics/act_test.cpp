@@ -130,7 +130,11 @@ TEST_F(CoreActTest, FramesWrapAroundAndDirectionsSelectTheirBlock) {
     const Case cases[] = {
         {walk, 9, 2, 2 * 5 + 1}, // frame 9 of 4 is frame 1; direction 2
         {walk, 0, 10, 2 * 5},    // directions wrap at 8
-        {walk, 65535, 7, 7 * 5 + 3}, {1, 3, 1, 5 + 4}, {-1, 0, 0, -1}, {2, 0, 0, -1},
+        {walk, 9, 10, 2 * 5 + 1},
+        {walk, 65535, 7, 7 * 5 + 3},
+        {1, 3, 1, 5 + 4},
+        {-1, 0, 0, -1},
+        {2, 0, 0, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ImageOf(act.GetSolidSpriteForAction(c.action, c.frame, c.direction)), c.image)

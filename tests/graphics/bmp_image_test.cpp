@@ -17,30 +17,31 @@ protected:
 
 TEST_F(BmpTest, RowsComeTopFirstWithTheirPaddingSkippedForEveryWidthModFour) {
     for (int width : {1, 2, 3, 4, 5, 7, 8}) {
-        BmpSpec spec;
-        spec.width = width;
-        spec.height = 3;
-        spec.pixels.resize(static_cast<size_t>(width * 3));
-        std::iota(spec.pixels.begin(), spec.pixels.end(), uint8_t{10});
-        const std::vector<uint8_t> file = BuildBmp(spec);
+        BmpLayout layout;
+        layout.width = width;
+        layout.height = 3;
+        layout.pixels.resize(static_cast<size_t>(width * 3));
+        std::iota(layout.pixels.begin(), layout.pixels.end(), uint8_t{10});
+        const std::vector<uint8_t> file = BuildBmp(layout);
         BitmapHandle bitmap = UnpackedFileBitmap::ParseBmpBytes(file, "rows.bmp");
         ASSERT_NE(bitmap, nullptr) << "width " << width;
         EXPECT_EQ(bitmap->width, width);
         EXPECT_EQ(bitmap->height, 3);
-        EXPECT_TRUE(std::equal(spec.pixels.begin(), spec.pixels.end(), bitmap->pixels)) << "width " << width;
+        EXPECT_TRUE(std::equal(layout.pixels.begin(), layout.pixels.end(), bitmap->pixels))
+            << "width " << width;
     }
 }
 
 TEST_F(BmpTest, ColoursUsedSetsTheTableLengthAndThePixelsFollowIt) {
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 1;
-    spec.coloursUsedField = 16;
-    spec.palette.assign(16, RgbColor{0, 0, 0});
-    spec.palette[3] = RgbColor{255, 0, 0};
-    spec.palette[15] = RgbColor{248, 252, 248};
-    spec.pixels = {3, 15};
-    BitmapHandle bitmap = UnpackedFileBitmap::ParseBmpBytes(BuildBmp(spec), "small.bmp");
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 1;
+    layout.coloursUsedField = 16;
+    layout.palette.assign(16, RgbColor{0, 0, 0});
+    layout.palette[3] = RgbColor{255, 0, 0};
+    layout.palette[15] = RgbColor{248, 252, 248};
+    layout.pixels = {3, 15};
+    BitmapHandle bitmap = UnpackedFileBitmap::ParseBmpBytes(BuildBmp(layout), "small.bmp");
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->pixels[0], 3);
     EXPECT_EQ(bitmap->pixels[1], 15);
@@ -74,24 +75,24 @@ struct BadBmp {
 };
 
 std::vector<BadBmp> BadFiles() {
-    BmpSpec good;
+    BmpLayout good;
     good.width = 3;
     good.height = 2;
     good.pixels.assign(6, 1);
     std::vector<BadBmp> cases;
     auto variant = [&](const char* what, auto change) {
-        BmpSpec spec = good;
-        change(spec);
-        cases.push_back({what, BuildBmp(spec)});
+        BmpLayout layout = good;
+        change(layout);
+        cases.push_back({what, BuildBmp(layout)});
     };
-    variant("24 bits per pixel", [](BmpSpec& s) { s.bitsPerPixel = 24; });
-    variant("colour table of 257 entries", [](BmpSpec& s) { s.coloursUsedField = 257; });
-    variant("huge colours-used", [](BmpSpec& s) { s.coloursUsedField = 0xFFFFFFFF; });
-    variant("width 0", [](BmpSpec& s) {
+    variant("24 bits per pixel", [](BmpLayout& s) { s.bitsPerPixel = 24; });
+    variant("colour table of 257 entries", [](BmpLayout& s) { s.coloursUsedField = 257; });
+    variant("huge colours-used", [](BmpLayout& s) { s.coloursUsedField = 0xFFFFFFFF; });
+    variant("width 0", [](BmpLayout& s) {
         s.width = 0;
         s.pixels.clear();
     });
-    variant("top-down height", [](BmpSpec& s) {
+    variant("top-down height", [](BmpLayout& s) {
         s.height = -2;
         s.pixels.clear();
     });
@@ -124,11 +125,11 @@ TEST_F(BmpTest, BadFilesGiveNullAndOneDiagnostic) {
 
 TEST_F(BmpTest, FilesAreOpenedThroughTheResourceLookup) {
     ScratchDirectory scratch;
-    BmpSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.pixels = {1, 2, 3, 4};
-    scratch.Write("talk.bmp", BuildBmp(spec));
+    BmpLayout layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.pixels = {1, 2, 3, 4};
+    scratch.Write("talk.bmp", BuildBmp(layout));
     BitmapHandle bitmap = UnpackedFileBitmap::ParseBmpFile("talk.bmp");
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->pixels[3], 4);

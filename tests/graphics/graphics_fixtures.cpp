@@ -21,31 +21,31 @@ void PutU32(std::vector<uint8_t>& out, uint32_t value) {
 
 } // namespace
 
-std::vector<uint8_t> BuildBmp(const BmpSpec& spec) {
-    const uint32_t entries = spec.coloursUsedField == 0 ? 256 : spec.coloursUsedField;
-    const int padding = spec.width % 4 == 0 ? 0 : 4 - spec.width % 4;
+std::vector<uint8_t> BuildBmp(const BmpLayout& layout) {
+    const uint32_t entries = layout.coloursUsedField == 0 ? 256 : layout.coloursUsedField;
+    const int padding = layout.width % 4 == 0 ? 0 : 4 - layout.width % 4;
     std::vector<uint8_t> out{'B', 'M'};
     PutU32(out, 0); // file size: not read
     PutU32(out, 0);
     PutU32(out, 0); // pixel-data offset: not read
     PutU32(out, 40);
-    PutU32(out, static_cast<uint32_t>(spec.width));
-    PutU32(out, static_cast<uint32_t>(spec.height));
+    PutU32(out, static_cast<uint32_t>(layout.width));
+    PutU32(out, static_cast<uint32_t>(layout.height));
     PutU16(out, 1);
-    PutU16(out, static_cast<uint32_t>(spec.bitsPerPixel));
+    PutU16(out, static_cast<uint32_t>(layout.bitsPerPixel));
     for (int i = 0; i < 4; ++i) {
         PutU32(out, 0);
     }
-    PutU32(out, spec.coloursUsedField);
+    PutU32(out, layout.coloursUsedField);
     PutU32(out, 0);
     // A colours-used field beyond 256 is written as it stands, but only 257 entries follow it.
     for (uint32_t i = 0; i < std::min<uint32_t>(entries, 257); ++i) {
-        const RgbColor colour = i < spec.palette.size() ? spec.palette[i] : RgbColor{0, 0, 0};
+        const RgbColor colour = i < layout.palette.size() ? layout.palette[i] : RgbColor{0, 0, 0};
         out.insert(out.end(), {colour.blue, colour.green, colour.red, 0xAA});
     }
-    for (int r = spec.height - 1; r >= 0; --r) {
-        for (int x = 0; x < spec.width; ++x) {
-            out.push_back(spec.pixels[static_cast<size_t>(r * spec.width + x)]);
+    for (int r = layout.height - 1; r >= 0; --r) {
+        for (int x = 0; x < layout.width; ++x) {
+            out.push_back(layout.pixels[static_cast<size_t>(r * layout.width + x)]);
         }
         out.insert(out.end(), static_cast<size_t>(padding), 0xEE);
     }

@@ -16,7 +16,7 @@
 
 // An 8-bit BMP file: bottom-up rows padded to 4 bytes, the colour table of tableEntries entries (the
 // colours-used field is written as coloursUsedField).
-struct BmpSpec {
+struct BmpLayout {
     int width = 1;
     int height = 1;
     std::vector<RgbColor> palette; // table entries; missing ones are black
@@ -24,7 +24,7 @@ struct BmpSpec {
     uint32_t coloursUsedField = 0; // 0 means 256 entries
     int bitsPerPixel = 8;
 };
-std::vector<uint8_t> BuildBmp(const BmpSpec& spec);
+std::vector<uint8_t> BuildBmp(const BmpLayout& layout);
 
 // Installs a 640 x 480 surface in memory (no texture, so unlocks present nothing) as DirectDrawSurface
 // for the test's lifetime, and sets the 5-6-5 pixel format.

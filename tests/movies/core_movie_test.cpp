@@ -173,6 +173,32 @@ TEST_F(MovieState, AMissingSoundLeavesTheMovieSilent) {
               "movie: a.mov: the sound a.snd is missing; the movie plays silent\n");
 }
 
+TEST_F(MovieState, DrawingClipsTheDoubledFrameToTheScreen) {
+    // A 4x3 source whose pixel (col, row) is 100 * row + col + 1.
+    std::vector<uint16_t> source(12);
+    for (int i = 0; i < 12; ++i) {
+        source[i] = static_cast<uint16_t>(100 * (i / 4) + i % 4 + 1);
+    }
+    struct Case {
+        int x, y;
+        int screenX, screenY; // a screen pixel and the source pixel it must show (-1: untouched)
+        int sourceCol, sourceRow;
+    };
+    const Case cases[] = {
+        {0, 40, 3, 85, 3, 2},   {0, 40, 0, 80, 0, 0}, {0, 40, 4, 80, -1, -1},   {0, 40, 0, 86, -1, -1},
+        {638, 0, 639, 1, 1, 0}, {-2, 0, 0, 0, 2, 0},  {-2, 0, 2, 0, -1, -1},    {0, 239, 1, 479, 1, 0},
+        {0, -1, 0, 0, 0, 1},    {0, -1, 0, 3, 0, 2},  {0, 240, 0, 479, -1, -1}, {640, 0, 639, 0, -1, -1},
+    };
+    DirectDrawClass drawing;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " -> " << c.screenX << "," << c.screenY);
+        Fill(kMarker);
+        drawing.DrawMovie(c.x, c.y, source.data(), 4, 3, 0);
+        const uint16_t expected = c.sourceCol < 0 ? kMarker : source[c.sourceRow * 4 + c.sourceCol];
+        EXPECT_EQ(Pixel(c.screenX, c.screenY), expected);
+    }
+}
+
 TEST_F(MovieState, TheSoundStartsWithTheFirstFrame) {
     UseSoundDevice();
     WriteMovie(StripedMovie(2));

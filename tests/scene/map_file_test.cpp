@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,10 @@ struct BadField {
     size_t offset; // of an int16 in the sample's file
     int value;
 };
+
+std::ostream& operator<<(std::ostream& out, const BadField& c) {
+    return out << c.what;
+}
 
 class BadCounts : public testing::TestWithParam<BadField> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "scene/messages.h"
@@ -105,6 +106,11 @@ struct PlaceCase {
     int expectedEntry;          // -1: dropped
 };
 
+std::ostream& operator<<(std::ostream& out, const PlaceCase& c) {
+    return out << "item " << c.item << " with entries " << c.filledFirst << " to " << c.filledEnd - 1
+               << " taken";
+}
+
 class NewItemPlaces : public PartyInventory, public testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(NewItemPlaces, NewItemGoesToTheFirstFreeEntryOfItsSectionOrIsDropped) {
@@ -145,6 +151,11 @@ struct StackCase {
     int expectedEntry; // where the record lands
     int expectedCount;
 };
+
+std::ostream& operator<<(std::ostream& out, const StackCase& c) {
+    return out << "item " << c.item << ": " << c.heldCount << " held in entry " << c.heldEntry << ", "
+               << c.addCount << " added";
+}
 
 class EntryStacking : public PartyInventory, public testing::WithParamInterface<StackCase> {};
 

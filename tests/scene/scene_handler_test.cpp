@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "audio/sound_effects.h"
@@ -124,6 +126,19 @@ TEST_F(SceneHandlerTest, StoringFillsTheLowestHoleAndAttachesWithTheState) {
     EXPECT_EQ(scene.Objects().Count(), 3);
 }
 
+TEST_F(SceneHandlerTest, FullTableRefusesTheObjectWithoutAttachingIt) {
+    for (int i = 0; i < SceneObjectTable::kCapacity; ++i) {
+        ASSERT_EQ(scene.StoreAndInitializeObject(new Probe), i);
+    }
+    Probe extra;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(scene.StoreAndInitializeObject(&extra), -1);
+    scene.primarySwitchSingleParam(MsgStoreObject, P(&extra), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("scene: "), std::string::npos);
+    EXPECT_TRUE(extra.received.empty());
+    EXPECT_EQ(extra.owner, nullptr);
+}
+
 TEST_F(SceneHandlerTest, DeletionWaitsForTheNextTickAndHappensOnce) {
     int deaths = 0;
     Probe* victim = Placed(40, 40, &deaths);
@@ -236,6 +251,11 @@ struct DrawCase {
     int objectX, objectY;
     bool drawn;
 };
+
+std::ostream& operator<<(std::ostream& out, const DrawCase& c) {
+    return out << "camera (" << c.cameraX << ", " << c.cameraY << "), object (" << c.objectX << ", "
+               << c.objectY << ")";
+}
 
 class BucketDrawing : public SceneHandlerTest, public testing::WithParamInterface<DrawCase> {};
 
@@ -393,6 +413,10 @@ struct SoundCase {
     int cellX, cellY;
     int expectedPan; // -1: not played
 };
+
+std::ostream& operator<<(std::ostream& out, const SoundCase& c) {
+    return out << "cell (" << c.cellX << ", " << c.cellY << ")";
+}
 
 class PositionalSound : public SceneHandlerTest, public testing::WithParamInterface<SoundCase> {
 protected:

@@ -30,6 +30,10 @@ extern const char kBmpHelp[];
 int RunAct(std::span<const std::string> args);
 extern const char kActHelp[];
 
+// map_command.cpp
+int RunMap(std::span<const std::string> args);
+extern const char kMapHelp[];
+
 namespace {
 
 // Every subcommand, one entry each; the declarations of their run functions stand beside them.
@@ -40,6 +44,7 @@ const Command kCommands[] = {
     {"audio", "sound effects and music tracks to and from WAV (towav, sfx, track)", kAudioHelp, RunAudio},
     {"bmp", "reads BMP pictures as the game does (info, topng)", kBmpHelp, RunBmp},
     {"act", "reads, renders and builds ACT sprites (info, render, build)", kActHelp, RunAct},
+    {"map", "reads, renders and builds tile maps (info, render, build)", kMapHelp, RunMap},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

@@ -1,12 +1,12 @@
 // "morvik-data movie": reading and building movie files.
 #include "command.h"
+#include "movie_quantise.h"
 #include "sprite_png.h"
 #include "tool_files.h"
 
 #include "graphics/movie_decoder.h"
 #include "graphics/movie_encoder.h"
 #include "graphics/pixel_format.h"
-#include "movie_quantise.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,256 @@
+// The keywords of a scene section: what each line of "scene.txt" creates or sets in the scene being built.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "files/text_records.h"
+#include "files/unpacked_file.h"
+#include "game/message_box.h"
+#include "graphics/scene_class_map.h"
+#include "scene/game_flags.h"
+#include "scene/messages.h"
+#include "scene/scene_class_camera.h"
+#include "scene/scene_class_command.h"
+#include "scene/scene_class_item.h"
+#include "scene/scene_instance.h"
+
+namespace {
+
+enum KeywordCode : int {
+    kIf = 1,
+    kElseIf = 2,
+    kEndIf = 3,
+    kCommand = 4,
+    kCamera = 5,
+    kTalkbox = 6,
+    kDoor = 7,
+    kButton = 8,
+    kMoveTile = 9,
+    kCheck = 10,
+    kMusic = 11,
+    kType = 12,
+    kViewport = 13,
+    kMagic = 14,
+    kGate = 15,
+    kAnimatedBackground = 16,
+    kCloud = 17,
+    kMap = 18,
+    kUser = 19,
+    kTalker = 20,
+    kBoxWithFlag = 21,
+    kBox = 22,
+    kNoise = 23,
+    kItem = 24,
+    kSwitch = 25,
+    kGateZero = 30,
+    kRect = 31,
+    kUserZero = 34,
+    kStep = 35,
+    kBoss = 48,
+};
+
+struct Keyword {
+    const char* word;
+    int code;
+    // Words of arguments read and dropped while the object class of this keyword is not part of the
+    // engine yet (characters, fixtures, scenery); 0 for keywords that are run.
+    int skippedArguments;
+};
+
+constexpr Keyword kKeywords[] = {
+    {"if", kIf, 0},
+    {"elseif", kElseIf, 0},
+    {"endif", kEndIf, 0},
+    {"command", kCommand, 0},
+    {"camera", kCamera, 0},
+    {"talkbox", kTalkbox, 0},
+    {"door", kDoor, 5},
+    {"button", kButton, 5},
+    {"movetile", kMoveTile, 8},
+    {"check", kCheck, 0},
+    {"music", kMusic, 0},
+    {"type", kType, 0},
+    {"viewport", kViewport, 0},
+    {"magic", kMagic, 0},
+    {"gate", kGate, 7},
+    {"anibg", kAnimatedBackground, 5},
+    {"cloud", kCloud, 7},
+    {"map", kMap, 0},
+    {"user", kUser, 4},
+    {"talker", kTalker, 5},
+    {"box0", kBoxWithFlag, 5},
+    {"box", kBox, 4},
+    {"noise", kNoise, 1},
+    {"item", kItem, 0},
+    {"switch", kSwitch, 6},
+    {"gate0", kGateZero, 7},
+    {"rect", kRect, 6},
+    {"user0", kUserZero, 5},
+    {"step", kStep, 1},
+    {"boss", kBoss, 5},
+};
+
+constexpr int kWordSize = 256;
+constexpr int kMapNameSize = 128;
+constexpr int kEventStartDialogue = 32002;
+constexpr int kSceneFileItemLifetime = 10000;
+constexpr int kStateTwo = 2;
+
+} // namespace
+
+void SceneInstance::RunKeyword(const char* word) {
+    for (const Keyword& keyword : kKeywords) {
+        if (std::strcmp(word, keyword.word) != 0) {
+            continue;
+        }
+        if (keyword.skippedArguments > 0) {
+            SkipWords(keyword.skippedArguments);
+        } else {
+            RunKnownKeyword(keyword.code);
+        }
+        return;
+    }
+    // A word that is no keyword is reported and its line dropped, so a typing error in the file does not
+    // turn into another keyword's work.
+    WrapperMessageBoxA(word, "Wrong Message");
+    SkipLine();
+}
+
+void SceneInstance::RunKnownKeyword(int code) {
+    switch (code) {
+    case kIf: {
+        char condition[kWordSize];
+        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", condition);
+        const bool negated = condition[0] == '!';
+        const int flag = std::atoi(condition + (negated ? 1 : 0));
+        const int32_t value = GameFlagValue(flag);
+        const bool holds = negated ? value != 1 : value != 0;
+        if (!holds && SkipConditional(true) == Skip::SectionEnded) {
+            HandOver();
+        }
+        break;
+    }
+    case kElseIf:
+        if (SkipConditional(false) == Skip::SectionEnded) {
+            HandOver();
+        }
+        break;
+    case kEndIf:
+        break;
+    case kCommand:
+        if (ReadNumber() == 0) {
+            Store(new SceneClassCommand);
+        }
+        break;
+    case kCamera: {
+        const int ignored = ReadNumber();
+        Store(new SceneClassCamera(ignored, 0));
+        break;
+    }
+    case kTalkbox: {
+        const int dialogue = ReadNumber();
+        scene->QueueEvent(0);
+        scene->QueueEvent(dialogue);
+        scene->QueueEvent(kEventStartDialogue);
+        break;
+    }
+    case kCheck: {
+        const int flag = ReadNumber();
+        const int value = ReadNumber();
+        if (!SetGameFlag(flag, value) && GameFlags != nullptr) {
+            std::fprintf(stderr, "scene: scene.txt: #%s: flag %d is outside 0 to %d; not set\n", SceneName(),
+                         flag, kGameFlagCount - 1);
+        }
+        break;
+    }
+    case kMusic:
+        scene->primarySwitchSingleParam(MsgSetSceneRole, 0, ReadNumber());
+        break;
+    case kType:
+        scene->state = ReadNumber();
+        if (scene->state == kStateTwo) {
+            scene->primarySwitchSingleParam(MsgSceneStateTwo, 0, 0);
+        }
+        break;
+    case kViewport:
+        scene->fogFlag = ReadNumber();
+        break;
+    case kMagic:
+        scene->magicFlag = ReadNumber();
+        break;
+    case kMap: {
+        char mapName[kMapNameSize];
+        ReadName(mapName, kMapNameSize, "map name");
+        Store(new SceneClassMap(mapName, scene));
+        break;
+    }
+    case kItem: {
+        const int x = ReadNumber();
+        const int y = ReadNumber();
+        const int item = ReadNumber();
+        Store(new SceneClassItem(x, y, item, kSceneFileItemLifetime));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+SceneInstance::Skip SceneInstance::SkipConditional(bool stopAtElse) {
+    int depth = 0;
+    char word[kWordSize];
+    for (;;) {
+        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", word);
+        // A section ends a skipped part too: the next section is never read as part of this one.
+        if (word[0] == '\0' || word[0] == '#') {
+            return Skip::SectionEnded;
+        }
+        if (word[0] == ';') {
+            SkipLine();
+        } else if (std::strcmp(word, "if") == 0) {
+            ++depth;
+        } else if (std::strcmp(word, "endif") == 0) {
+            if (depth == 0) {
+                return Skip::Resumed;
+            }
+            --depth;
+        } else if (std::strcmp(word, "elseif") == 0 && depth == 0 && stopAtElse) {
+            return Skip::Resumed;
+        }
+    }
+}
+
+void SceneInstance::ReadName(char* out, int size, const char* what) {
+    char word[kWordSize];
+    ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", word);
+    if (static_cast<int>(std::strlen(word)) >= size) {
+        std::fprintf(stderr, "scene: scene.txt: #%s: the %s \"%s\" is longer than %d characters; cut\n",
+                     SceneName(), what, word, size - 1);
+    }
+    std::snprintf(out, static_cast<size_t>(size), "%s", word);
+}
+
+int SceneInstance::ReadNumber() {
+    int32_t value = 0;
+    ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%d", &value);
+    return value;
+}
+
+void SceneInstance::SkipWords(int count) {
+    char word[kWordSize];
+    for (int i = 0; i < count; ++i) {
+        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", word);
+    }
+}
+
+void SceneInstance::SkipLine() {
+    UnpackedFileBase* file = UnpackedSceneTxtContent.get();
+    for (int c = file->readByte(); c >= 0 && c != '\n'; c = file->readByte()) {
+    }
+}
+
+void SceneInstance::Store(GameWindowBase* object) {
+    if (scene->StoreAndInitializeObject(object) < 0) {
+        delete object; // the scene is full: the object is dropped
+    }
+}

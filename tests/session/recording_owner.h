@@ -1,0 +1,50 @@
+// Test doubles for the session's side of the scene objects: a scene handler that records every message it
+// receives before handling it as a scene does, and scene text served from memory to the loaders.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/messages.h"
+#include "scene/scene_handler.h"
+#include "scene/window_slot_record.h"
+
+struct Message {
+    int code;
+    long long p1;
+    long long p2;
+};
+
+class RecordingOwner : public SceneHandler {
+public:
+    RecordingOwner() : SceneHandler("owner") {}
+    void primarySwitchSingleParam(int code, long long p1, long long p2) override {
+        received.push_back({code, p1, p2});
+        if (code == MsgSetWindowSlot && p2 != 0) {
+            slotObjects.push_back(reinterpret_cast<const WindowSlotRecord*>(p2)->object);
+        }
+        SceneHandler::primarySwitchSingleParam(code, p1, p2);
+    }
+    // The messages of one code, in order.
+    std::vector<Message> Of(int code) const {
+        std::vector<Message> found;
+        for (const Message& m : received) {
+            if (m.code == code) {
+                found.push_back(m);
+            }
+        }
+        return found;
+    }
+    std::vector<Message> received;
+    std::vector<GameWindowBase*> slotObjects; // the objects of the slot records, copied when received
+};
+
+// Serves text as "scene.txt" to every loader until the fixture ends.
+class SceneTextFixture {
+public:
+    explicit SceneTextFixture(std::string text);
+    ~SceneTextFixture();
+};
+
+// Prepares the globals a session sets up: the object list, the story flags, no loader reading.
+void ResetSessionGlobals();
