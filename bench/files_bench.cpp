@@ -159,31 +159,28 @@ void BM_ZlibInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_ZlibInflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-void BM_EncodeEntry(benchmark::State& state) {
+// One encoder on one content: its speed, and the compressed size over the content size as "ratio".
+template <class Encoder>
+void MeasureEncoder(benchmark::State& state, Encoder encode) {
     const std::vector<uint8_t>& content = Content(static_cast<int>(state.range(0)));
     state.SetLabel(ContentName(static_cast<int>(state.range(0))));
     SkipWhenEmpty(state, content);
     size_t packed = 0;
     for (auto _ : state) {
-        packed = CompressLz(content).size();
+        packed = encode(content).size();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.size()));
     state.counters["ratio"] =
         content.empty() ? 0 : static_cast<double>(packed) / static_cast<double>(content.size());
 }
+
+void BM_EncodeEntry(benchmark::State& state) {
+    MeasureEncoder(state, [](const std::vector<uint8_t>& content) { return CompressLz(content); });
+}
 BENCHMARK(BM_EncodeEntry)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibLevel6(benchmark::State& state) {
-    const std::vector<uint8_t>& content = Content(static_cast<int>(state.range(0)));
-    state.SetLabel(ContentName(static_cast<int>(state.range(0))));
-    SkipWhenEmpty(state, content);
-    size_t packed = 0;
-    for (auto _ : state) {
-        packed = ZlibCompress(content).size();
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.size()));
-    state.counters["ratio"] =
-        content.empty() ? 0 : static_cast<double>(packed) / static_cast<double>(content.size());
+    MeasureEncoder(state, ZlibCompress);
 }
 BENCHMARK(BM_ZlibLevel6)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 

@@ -19,13 +19,9 @@ void MixThirtyTwoBuffers(benchmark::State& state) {
     const int rates[] = {8000, 11025, 22050, 32000, 44100, 48000};
     std::vector<IDirectSoundBuffer*> buffers;
     for (int i = 0; i < 32; ++i) {
-        WAVEFORMATEX format = {};
-        format.wFormatTag = WAVE_FORMAT_PCM;
-        format.nChannels = static_cast<WORD>(1 + i % 2);
-        format.wBitsPerSample = static_cast<WORD>(i % 4 < 2 ? 8 : 16);
-        format.nSamplesPerSec = static_cast<DWORD>(rates[i % 6]);
-        format.nBlockAlign = static_cast<WORD>(format.nChannels * format.wBitsPerSample / 8);
-        format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+        const WAVEFORMATEX format =
+            PcmFormat(static_cast<WORD>(1 + i % 2), static_cast<WORD>(i % 4 < 2 ? 8 : 16),
+                      static_cast<DWORD>(rates[i % 6]));
         // A little under a second each, so looping buffers wrap during every measured second.
         DSBUFFERDESC description = {sizeof(DSBUFFERDESC), 0, format.nAvgBytesPerSec * 7 / 8, 0, &format};
         IDirectSoundBuffer* buffer = nullptr;

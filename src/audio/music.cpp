@@ -3,7 +3,6 @@
 
 #include "audio/sound_effects.h"
 #include "audio/track_file.h"
-#include "files/unpacked_file.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,10 +18,6 @@ constexpr DWORD kMusicBufferFlags = 0x100E2;
 constexpr size_t kDecodeStepSamples = 16384;
 
 } // namespace
-
-void MusicObject::StreamCloser::operator()(UnpackedFileBase* stream) const {
-    UnpackedFileBase::CloseUnpackedFile(stream);
-}
 
 MusicObject::MusicObject(IDirectSound* device) : device(device) {}
 
@@ -59,20 +54,13 @@ bool MusicObject::LoadTrackPcm(unsigned track, int64_t* size) {
 }
 
 void MusicObject::LoadAndPlayNewTrack(unsigned track) {
-    if (playing || buffer != nullptr) {
-        ReleaseMusicBuffer();
-    }
+    ReleaseMusicBuffer();
     int64_t size = 0;
     if (!LoadTrackPcm(track, &size)) {
         return;
     }
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = static_cast<WORD>(channels);
-    format.nSamplesPerSec = static_cast<DWORD>(rate);
-    format.wBitsPerSample = static_cast<WORD>(bits);
-    format.nBlockAlign = static_cast<WORD>(bits * channels / 8);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    const WAVEFORMATEX format =
+        PcmFormat(static_cast<WORD>(channels), static_cast<WORD>(bits), static_cast<DWORD>(rate));
     DSBUFFERDESC description = {};
     description.dwSize = sizeof(DSBUFFERDESC);
     description.dwFlags = kMusicBufferFlags;
@@ -84,11 +72,10 @@ void MusicObject::LoadAndPlayNewTrack(unsigned track) {
         stream.reset();
         return;
     }
-    trackSize = size;
     written = 0;
     played = 0;
     lastPosition = 0;
-    end = trackSize;
+    end = size;
     FillLocked(0, kMusicBufferBytes);
     buffer->GetCurrentPosition(&lastPosition, nullptr);
     buffer->SetVolume(DSBVOLUME_MIN);
@@ -175,14 +162,8 @@ void MusicObject::UpdateSoundBuffer() {
         // buffer's worth is all there is to fill.
         const int64_t length =
             std::min<int64_t>(free / kMusicRefillStep * kMusicRefillStep, kMusicBufferBytes);
-        const DWORD start = static_cast<DWORD>(written % kMusicBufferBytes);
-        if (start + length <= kMusicBufferBytes) {
-            FillLocked(start, static_cast<DWORD>(length));
-        } else {
-            const DWORD first = kMusicBufferBytes - start;
-            FillLocked(start, first);
-            FillLocked(0, static_cast<DWORD>(length) - first);
-        }
+        // A region that wraps comes back from Lock as two parts, the second from offset 0.
+        FillLocked(static_cast<DWORD>(written % kMusicBufferBytes), static_cast<DWORD>(length));
     }
     if (played >= end) {
         ReleaseMusicBuffer();

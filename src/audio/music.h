@@ -4,13 +4,12 @@
 #pragma once
 
 #include "audio/adpcm_decoder.h"
+#include "files/unpacked_file.h"
 #include "winshim/direct_sound.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-class UnpackedFileBase;
 
 constexpr DWORD kMusicBufferBytes = 0x80000;
 constexpr DWORD kMusicRefillStep = 0x8000;
@@ -52,10 +51,6 @@ public:
     IDirectSoundBuffer* Buffer() const { return buffer; }
 
 private:
-    struct StreamCloser {
-        void operator()(UnpackedFileBase* stream) const;
-    };
-
     bool LoadTrackPcm(unsigned track, int64_t* trackSize);
     void FillLocked(DWORD offset, DWORD bytes);
     void FillPart(uint8_t* part, DWORD bytes);
@@ -66,14 +61,13 @@ private:
     int32_t channels = 0;
     LONG volume = 0;
     bool playing = false;
-    int64_t trackSize = 0;
     int64_t written = 0;
     int64_t played = 0;
     int64_t end = 0;
     DWORD lastPosition = 0;
     IDirectSoundBuffer* buffer = nullptr;
     TrackDecoder decoder{1};
-    std::unique_ptr<UnpackedFileBase, StreamCloser> stream;
+    std::unique_ptr<UnpackedFileBase> stream;
     std::vector<uint8_t> codes;   // input bytes of one decoding step
     std::vector<int16_t> decoded; // output samples of one decoding step
 };

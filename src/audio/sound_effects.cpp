@@ -19,10 +19,6 @@ constexpr DWORD kRetryDelayMs = 3000;
 // A static buffer with frequency, pan and volume control and precise play-position reporting.
 constexpr DWORD kSfxBufferFlags = 0x100E2;
 
-struct StreamCloser {
-    void operator()(UnpackedFileBase* stream) const { UnpackedFileBase::CloseUnpackedFile(stream); }
-};
-
 } // namespace
 
 SoundDeviceAccess DefaultSoundDeviceAccess() {
@@ -74,13 +70,7 @@ IDirectSoundBuffer* SfxObject::CreateDirectSoundBuffer(const uint8_t* samples, i
     if (!available || DirectSoundObject == nullptr || length < 0) {
         return nullptr;
     }
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = 1;
-    format.nSamplesPerSec = rate;
-    format.nAvgBytesPerSec = rate;
-    format.nBlockAlign = 1;
-    format.wBitsPerSample = 8;
+    const WAVEFORMATEX format = PcmFormat(1, 8, rate);
     DSBUFFERDESC description = {};
     description.dwSize = sizeof(DSBUFFERDESC);
     description.dwFlags = kSfxBufferFlags;
@@ -131,7 +121,7 @@ IDirectSoundBuffer* RunMenuSound(const char* name, int rate) {
     if (PtrSfxObject == nullptr || !PtrSfxObject->DeviceAvailable()) {
         return nullptr;
     }
-    std::unique_ptr<UnpackedFileBase, StreamCloser> stream(
+    std::unique_ptr<UnpackedFileBase> stream(
         UnpackedFileBase::LoadFileFromArchive(name, kResourceBufferSize));
     if (!stream) {
         return nullptr;

@@ -78,7 +78,9 @@ template <class Reader>
 
 } // namespace lz_detail
 
-// Decodes one group into ring at decodedCount and returns the new decoded count, never above contentSize:
+// Called by the compressed-entry stream (files/entry_streams.h) whenever it needs more content, and by the
+// fuzz target and benchmarks. Decodes one group into ring at decodedCount and returns the new decoded count,
+// never above contentSize:
 // the last group may describe more than the entry holds, and the excess is dropped. Source gives the
 // compressed bytes: Next() the next one or -1 when they are exhausted, Peek(available) the bytes it holds
 // contiguously and Consume(n) to skip n of them. Missing compressed bytes read as a flag byte of all

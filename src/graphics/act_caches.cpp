@@ -1,9 +1,11 @@
 #include "graphics/act_caches.h"
 
+#include "files/unpacked_file.h"
 #include "graphics/resource_bytes.h"
 #include "winshim/window_shim.h"
 
 #include <cstdio>
+#include <memory>
 
 std::forward_list<ActDescriptorEntry> LatestLoadedAct;
 std::forward_list<SpriteSetEntry> LoadActHelperSpriteMapPair;
@@ -38,13 +40,16 @@ const ActDescriptor* AcquireActDescriptor(const char* name) {
             }
         }
     }
-    std::vector<uint8_t> text;
-    if (!ReadWholeResource(name, text)) {
+    std::unique_ptr<UnpackedFileBase> stream(
+        UnpackedFileBase::LoadFileFromArchive(name, kResourceBufferSize));
+    if (stream == nullptr) {
         std::fprintf(stderr, "act: %s: cannot open the descriptor\n", name);
         return nullptr;
     }
     ActDescriptor descriptor;
-    if (!ParseActDescriptor(text, name, descriptor)) {
+    const bool read = ReadActDescriptor(stream.get(), name, descriptor);
+    stream.reset();
+    if (!read) {
         return nullptr;
     }
     for (const ActAction& action : descriptor.actions) {

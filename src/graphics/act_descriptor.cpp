@@ -1,141 +1,171 @@
 #include "graphics/act_descriptor.h"
 
+#include "files/text_records.h"
+#include "files/unpacked_file.h"
+
 #include <cstdio>
 
 namespace {
 
-class TextCursor {
-public:
-    explicit TextCursor(std::span<const uint8_t> text) : text_(text) {}
+constexpr int kEndOfStream = -1;
 
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    int Peek() const { return AtEnd() ? -1 : text_[pos_]; }
-    int Next() { return AtEnd() ? -1 : text_[pos_++]; }
+// One character more than a word may hold, so that a longer word can be told apart from one that fits.
+constexpr char kWordFormat[] = "%256s";
+static_assert(kMaxActWordLength == 255, "kWordFormat stores kMaxActWordLength + 1 characters");
 
-    static bool IsSpace(int c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    }
+bool IsDigit(int c) {
+    return c >= '0' && c <= '9';
+}
 
-    void SkipSpace() {
-        while (IsSpace(Peek())) {
-            ++pos_;
-        }
-    }
-
-    void SkipBlanks() {
-        while (Peek() == ' ' || Peek() == '\t') {
-            ++pos_;
-        }
-    }
-
-    // A run of non-space characters after any white space; empty at the end of the text.
-    std::string Word() {
-        SkipSpace();
-        std::string word;
-        while (!AtEnd() && !IsSpace(Peek())) {
-            word.push_back(static_cast<char>(Next()));
-        }
-        return word;
-    }
-
-    // An optionally signed decimal number at the cursor (after white space when skipSpace is set). Values
-    // beyond the int32 range are clamped.
-    bool Number(int32_t& value, bool skipSpace) {
-        if (skipSpace) {
-            SkipSpace();
-        }
-        const size_t start = pos_;
-        bool negative = false;
-        if (Peek() == '-' || Peek() == '+') {
-            negative = Next() == '-';
-        }
-        int64_t magnitude = 0;
-        bool digits = false;
-        while (Peek() >= '0' && Peek() <= '9') {
-            digits = true;
-            magnitude = magnitude * 10 + (Next() - '0');
-            if (magnitude > 0x80000000LL) {
-                magnitude = 0x80000000LL;
-            }
-        }
-        if (!digits) {
-            pos_ = start;
-            return false;
-        }
-        const int64_t signedValue = negative ? -magnitude : magnitude;
-        value = static_cast<int32_t>(signedValue > INT32_MAX ? INT32_MAX : signedValue);
-        return true;
-    }
-
-    // True when the cursor is at a line end (a line feed, a carriage return and line feed, or the end of
-    // the text); the line end is consumed.
-    bool LineEnd() {
-        if (AtEnd()) {
-            return true;
-        }
-        if (Peek() == '\n') {
-            ++pos_;
-            return true;
-        }
-        if (Peek() == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n') {
-            pos_ += 2;
-            return true;
-        }
+// Reads one word; false when it is longer than kMaxActWordLength, in which case it is kept cut to that.
+// The word is empty only at the end of the stream (or when it starts with a zero byte).
+bool ReadWord(UnpackedFileBase* stream, std::string& word) {
+    char buffer[kMaxActWordLength + 2];
+    ReadInterpolatableString(stream, kWordFormat, buffer);
+    word = buffer;
+    if (word.size() > kMaxActWordLength) {
+        word.resize(kMaxActWordLength);
         return false;
     }
+    return true;
+}
 
-    void SkipLine() {
-        while (!AtEnd() && Next() != '\n') {
+// The next two bytes (-1 past the end), left unread.
+struct Ahead {
+    int first;
+    int second;
+};
+
+Ahead PeekTwo(UnpackedFileBase* stream) {
+    const int first = stream->readByte();
+    const int second = first == kEndOfStream ? kEndOfStream : stream->readByte();
+    stream->setFilePointer(-((first != kEndOfStream) + (second != kEndOfStream)), 1);
+    return {first, second};
+}
+
+// The record reader turns any token into a number (0 when it holds no digit); the descriptor accepts
+// only a digit or a '-' and a digit, so a typo is reported instead of read as image 0.
+bool NumberStarts(Ahead ahead) {
+    return IsDigit(ahead.first) || (ahead.first == '-' && IsDigit(ahead.second));
+}
+
+// Skips spaces and tabs, and line ends too when acrossLines is set, leaving the stream at the next byte.
+void SkipBlanks(UnpackedFileBase* stream, bool acrossLines) {
+    int c = stream->readByte();
+    while (c == ' ' || c == '\t' || (acrossLines && (c == '\n' || c == '\r'))) {
+        c = stream->readByte();
+    }
+    if (c != kEndOfStream) {
+        stream->setFilePointer(-1, 1);
+    }
+}
+
+void SkipLine(UnpackedFileBase* stream) {
+    for (int c = stream->readByte(); c != '\n' && c != kEndOfStream; c = stream->readByte()) {
+    }
+}
+
+// One value of the first record, which may be spread over lines like any record.
+bool ReadNumber(UnpackedFileBase* stream, int32_t& value) {
+    SkipBlanks(stream, true);
+    if (!NumberStarts(PeekTwo(stream))) {
+        return false;
+    }
+    ReadInterpolatableString(stream, "%d", &value);
+    return true;
+}
+
+// The image numbers after an action's name: while the next byte (the separator the last value left
+// behind) is not a line feed, one number. A carriage return ending a value is not given back by the
+// reader, so the byte after it, the line feed, ends the list. Blanks after a separator end the list too
+// when only the line end follows them. Returns false when the line holds text that is not a number; the
+// rest of the line is skipped. frames is null while counting.
+bool ReadFrames(UnpackedFileBase* stream, std::vector<int32_t>* frames) {
+    for (;;) {
+        const int separator = stream->readByte();
+        if (separator == '\n' || separator == kEndOfStream) {
+            return true;
+        }
+        SkipBlanks(stream, false);
+        const Ahead ahead = PeekTwo(stream);
+        if (ahead.first == '\n' || ahead.first == kEndOfStream) {
+            stream->readByte();
+            return true;
+        }
+        if (ahead.first == '\r' && ahead.second == '\n') {
+            stream->setFilePointer(2, 1);
+            return true;
+        }
+        if (!NumberStarts(ahead)) {
+            SkipLine(stream);
+            return false;
+        }
+        int32_t image = 0;
+        ReadInterpolatableString(stream, "%d", &image);
+        if (frames != nullptr) {
+            frames->push_back(image);
         }
     }
+}
 
-private:
-    std::span<const uint8_t> text_;
-    size_t pos_ = 0;
-};
+// One pass over the action lines up to the "end" line or the end of the stream; returns the number of
+// actions. actions is null for the counting pass, which reports nothing: the storing pass reads the same
+// bytes and reports each fault once.
+int ReadActionLines(UnpackedFileBase* stream, const char* name, std::vector<ActAction>* actions) {
+    int count = 0;
+    for (;;) {
+        ActAction action;
+        const bool nameFits = ReadWord(stream, action.name);
+        if (action.name.empty()) {
+            if (actions != nullptr) {
+                std::fprintf(stderr, "act: %s: no \"end\" line\n", name);
+            }
+            return count;
+        }
+        if (action.name == "end") {
+            return count;
+        }
+        const bool framesRead = ReadFrames(stream, actions != nullptr ? &action.frames : nullptr);
+        ++count;
+        if (actions == nullptr) {
+            continue;
+        }
+        if (!nameFits) {
+            std::fprintf(stderr,
+                         "act: %s: an action name is longer than %zu characters; it is cut to \"%s\"\n", name,
+                         kMaxActWordLength, action.name.c_str());
+        }
+        if (!framesRead) {
+            std::fprintf(stderr, "act: %s: action \"%s\": unexpected text instead of an image number\n", name,
+                         action.name.c_str());
+        }
+        actions->push_back(std::move(action));
+    }
+}
 
 } // namespace
 
-bool ParseActDescriptor(std::span<const uint8_t> text, const char* name, ActDescriptor& descriptor) {
+bool ReadActDescriptor(UnpackedFileBase* stream, const char* name, ActDescriptor& descriptor) {
     descriptor = ActDescriptor{};
-    TextCursor cursor(text);
-    descriptor.spriteFile = cursor.Word();
-    if (descriptor.spriteFile.empty() || !cursor.Number(descriptor.xAdjust, true) ||
-        !cursor.Number(descriptor.yAdjust, true) || !cursor.Number(descriptor.imagesPerDirection, true)) {
+    if (!ReadWord(stream, descriptor.spriteFile)) {
+        std::fprintf(stderr, "act: %s: the sprite data file name is longer than %zu characters\n", name,
+                     kMaxActWordLength);
+        descriptor = ActDescriptor{};
+        return false;
+    }
+    if (descriptor.spriteFile.empty() || !ReadNumber(stream, descriptor.xAdjust) ||
+        !ReadNumber(stream, descriptor.yAdjust) || !ReadNumber(stream, descriptor.imagesPerDirection)) {
         std::fprintf(stderr,
                      "act: %s: the first line must be: sprite-file x-adjust y-adjust images-per-direction\n",
                      name);
+        descriptor = ActDescriptor{};
         return false;
     }
-    cursor.SkipLine();
-    for (;;) {
-        std::string word = cursor.Word();
-        if (word.empty()) {
-            std::fprintf(stderr, "act: %s: no \"end\" line\n", name);
-            break;
-        }
-        if (word == "end") {
-            break;
-        }
-        ActAction action{std::move(word), {}};
-        // Each image number follows one separator; the line ends right after the last one.
-        while (!cursor.LineEnd()) {
-            cursor.Next();
-            cursor.SkipBlanks();
-            if (cursor.LineEnd()) {
-                break;
-            }
-            int32_t image = 0;
-            if (!cursor.Number(image, false)) {
-                std::fprintf(stderr, "act: %s: action \"%s\": unexpected text instead of an image number\n",
-                             name, action.name.c_str());
-                cursor.SkipLine();
-                break;
-            }
-            action.frames.push_back(image);
-        }
-        descriptor.actions.push_back(std::move(action));
-    }
+    const int listStart = stream->getFilePointer();
+    const int actionCount = ReadActionLines(stream, name, nullptr);
+    stream->setFilePointer(listStart, 0);
+    descriptor.actions.reserve(static_cast<size_t>(actionCount));
+    ReadActionLines(stream, name, &descriptor.actions);
     return true;
 }
 

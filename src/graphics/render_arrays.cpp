@@ -16,13 +16,19 @@ constexpr int16_t kUnlinked = 0x7FFF;
 
 } // namespace
 
-void SpanPool::Grow() {
-    blocks.push_back(std::make_unique_for_overwrite<RenderSpan[]>(kBlockSpans));
+void SpanPool::NextBlock() {
+    block = free == nullptr ? 0 : block + 1;
+    if (block == blocks.size()) {
+        blocks.push_back(std::make_unique_for_overwrite<RenderSpan[]>(kBlockSpans));
+    }
+    free = blocks[block].get();
+    blockEnd = free + kBlockSpans;
 }
 
 void SpanPool::Reset() {
-    block = 0;
-    used = 0;
+    // The next Take starts over at the first block.
+    free = nullptr;
+    blockEnd = nullptr;
 }
 
 RenderArrays::RenderArrays(int width, int height)
@@ -52,23 +58,34 @@ void RenderArrays::PrepareNextRenderBuffer() {
         row.opaque = NewSpan(0, width, GlobalStructColors2048, 0, nullptr);
         row.translucent = nullptr;
         row.translucentTail = nullptr;
-        row.translucentSorted = true;
         std::fill(std::begin(row.hints), std::end(row.hints), row.opaque);
     }
     calls.swap(previousCalls);
-    calls.clear();
+    previousCallCount = callCount;
+    callCount = 0;
     std::fill(rowCallsChanged.begin(), rowCallsChanged.end(), 0);
 }
 
-void RenderArrays::RecordCall(const FrameCall& call) {
-    const size_t index = calls.size();
-    if (index >= previousCalls.size()) {
-        rowCallsChanged[call.Row()] = 1;
-    } else if (!(previousCalls[index] == call)) {
-        rowCallsChanged[call.Row()] = 1;
-        rowCallsChanged[previousCalls[index].Row()] = 1;
+void RenderArrays::GrowCalls() {
+    calls.resize(std::max<size_t>(1024, calls.size() * 2));
+}
+
+// Takes the fields one by one: a call assembled on the stack and read back whole stalls the store buffer.
+void RenderArrays::RecordCall(uint32_t place, int32_t depth, const int16_t* source) {
+    if (callCount == calls.size()) {
+        GrowCalls();
     }
-    calls.push_back(call);
+    if (callCount >= previousCallCount) {
+        rowCallsChanged[place >> kCallRowShift] = 1;
+    } else if (const FrameCall& before = previousCalls[callCount];
+               before.place != place || before.depth != depth || before.source != source) {
+        rowCallsChanged[place >> kCallRowShift] = 1;
+        rowCallsChanged[before.Row()] = 1;
+    }
+    FrameCall& slot = calls[callCount++];
+    slot.place = place;
+    slot.depth = depth;
+    slot.source = source;
 }
 
 void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* source, int depth) {
@@ -76,23 +93,36 @@ void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* so
         return;
     }
     const auto r = static_cast<size_t>(row);
-    RecordCall(FrameCall{static_cast<uint32_t>(row) << 20 | static_cast<uint32_t>(x0) << 10 |
-                             static_cast<uint32_t>(x1),
-                         depth, source});
+    RecordCall(static_cast<uint32_t>(row) << kCallRowShift | static_cast<uint32_t>(x0) << 10 |
+                   static_cast<uint32_t>(x1),
+               depth, source);
     RowState& state = rows[r];
     if (depth >= 0) {
         InsertOpaque(state, x0, x1, source, depth);
         return;
     }
-    // Translucent spans are appended in drawing order and put in depth order when the row is composed.
-    RenderSpan* span = NewSpan(x0, x1, source, depth == INT32_MIN ? INT32_MAX : -depth, nullptr);
+    // Translucent spans are kept in depth order, a span going after every one of lesser or equal depth;
+    // spans that arrive in depth order are appended at the tail.
+    const int32_t glassDepth = depth == INT32_MIN ? INT32_MAX : -depth;
+    RenderSpan* span = NewSpan(x0, x1, source, glassDepth, nullptr);
     if (state.translucentTail == nullptr) {
         state.translucent = span;
-    } else {
+        state.translucentTail = span;
+    } else if (state.translucentTail->depth <= glassDepth) {
         state.translucentTail->next = span;
-        state.translucentSorted = state.translucentSorted && state.translucentTail->depth <= span->depth;
+        state.translucentTail = span;
+    } else if (state.translucent->depth > glassDepth) {
+        span->next = state.translucent;
+        state.translucent = span;
+    } else {
+        // The tail is deeper than the new span, so the walk stops before it.
+        RenderSpan* before = state.translucent;
+        while (before->next->depth <= glassDepth) {
+            before = before->next;
+        }
+        span->next = before->next;
+        before->next = span;
     }
-    state.translucentTail = span;
 }
 
 // Walks the spans over [x0, x1) left to right. Columns under a deeper span stay; the others go to one new
@@ -182,26 +212,6 @@ void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* so
     }
 }
 
-void RenderArrays::SortTranslucent(RowState& row) {
-    if (row.translucentSorted) {
-        return;
-    }
-    static thread_local std::vector<RenderSpan*> order;
-    order.clear();
-    for (RenderSpan* span = row.translucent; span != nullptr; span = span->next) {
-        order.push_back(span);
-    }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const RenderSpan* a, const RenderSpan* b) { return a->depth < b->depth; });
-    for (size_t i = 0; i + 1 < order.size(); ++i) {
-        order[i]->next = order[i + 1];
-    }
-    order.back()->next = nullptr;
-    row.translucent = order.front();
-    row.translucentTail = order.back();
-    row.translucentSorted = true;
-}
-
 namespace {
 
 bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
@@ -213,6 +223,31 @@ bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
         b = b->next;
     }
     return a == b;
+}
+
+// Eight pixels at a time.
+using PixelLanes = uint16_t __attribute__((vector_size(16)));
+
+// Replaces each pixel p of below by ((p & mask) >> 1) + ((s & mask) >> 1), s being the pixel of above at
+// the same place.
+void BlendHalf(int16_t* below, const int16_t* above, int count, uint16_t mask) {
+    int x = 0;
+    if (count >= 8) {
+        const PixelLanes masks = {mask, mask, mask, mask, mask, mask, mask, mask};
+        for (; x + 8 <= count; x += 8) {
+            PixelLanes lower;
+            PixelLanes upper;
+            std::memcpy(&lower, below + x, sizeof lower);
+            std::memcpy(&upper, above + x, sizeof upper);
+            lower = ((lower & masks) >> 1) + ((upper & masks) >> 1);
+            std::memcpy(below + x, &lower, sizeof lower);
+        }
+    }
+    for (; x < count; ++x) {
+        const uint32_t lower = static_cast<uint16_t>(below[x]);
+        const uint32_t upper = static_cast<uint16_t>(above[x]);
+        below[x] = static_cast<int16_t>(((lower & mask) >> 1) + ((upper & mask) >> 1));
+    }
 }
 
 bool SameOpaque(const RenderSpan* a, const RenderSpan* b) {
@@ -263,7 +298,7 @@ void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
         spanIndex[spans++] = span;
     }
     // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth.
-    const auto mask = static_cast<uint32_t>(RgbMask);
+    const auto mask = static_cast<uint16_t>(RgbMask);
     for (const RenderSpan* glass = row.translucent; glass != nullptr; glass = glass->next) {
         const RenderSpan* const* first =
             std::upper_bound(spanIndex, spanIndex + spans, glass->x0,
@@ -275,12 +310,7 @@ void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
             }
             const int from = std::max<int>(span.x0, glass->x0);
             const int to = std::min<int>(span.x1, glass->x1);
-            const int16_t* tint = glass->source - glass->x0;
-            for (int x = from; x < to; ++x) {
-                const uint32_t below = static_cast<uint16_t>(composed[x]);
-                const uint32_t above = static_cast<uint16_t>(tint[x]);
-                composed[x] = static_cast<int16_t>(((below & mask) >> 1) + ((above & mask) >> 1));
-            }
+            BlendHalf(composed + from, glass->source + (from - glass->x0), to - from, mask);
         }
     }
     std::memcpy(out, composed, static_cast<size_t>(width) * sizeof(uint16_t));
@@ -288,7 +318,7 @@ void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
 
 void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw) {
     // Calls of the previous frame beyond this frame's last one changed their rows too.
-    for (size_t k = calls.size(); k < previousCalls.size(); ++k) {
+    for (size_t k = callCount; k < previousCallCount; ++k) {
         rowCallsChanged[previousCalls[k].Row()] = 1;
     }
     for (int r = 0; r < height; ++r) {
@@ -301,8 +331,6 @@ void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw
             if (rowCallsChanged[static_cast<size_t>(r)] == 0) {
                 continue;
             }
-            SortTranslucent(row);
-            SortTranslucent(before);
             const bool sameGlass = SameTranslucent(row.translucent, before.translucent);
             if (sameGlass && SameOpaque(row.opaque, before.opaque)) {
                 continue;
@@ -312,7 +340,6 @@ void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw
                 continue;
             }
         }
-        SortTranslucent(row);
         ComposeRow(row, out);
     }
 }

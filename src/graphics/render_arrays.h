@@ -22,23 +22,21 @@ public:
     static constexpr size_t kBlockSpans = 65536;
 
     RenderSpan* Take() {
-        if (used == kBlockSpans) {
-            ++block;
-            used = 0;
+        if (free == blockEnd) {
+            NextBlock();
         }
-        if (block == blocks.size()) {
-            Grow();
-        }
-        return &blocks[block][used++];
+        return free++;
     }
     void Reset();
 
 private:
-    void Grow();
+    // Moves to the next block of the chain, allocating it when the chain ends.
+    void NextBlock();
 
     std::vector<std::unique_ptr<RenderSpan[]>> blocks;
-    size_t block = 0;
-    size_t used = 0;
+    size_t block = 0;          // the block free points into
+    RenderSpan* free = nullptr; // the next span to hand out; equal to blockEnd when the block is used up
+    RenderSpan* blockEnd = nullptr;
 };
 
 // A row of black pixels that backs the background span of every row.
@@ -86,19 +84,18 @@ private:
 
     // One drawing call as it reached a row. When every call of a frame equals the previous frame's call
     // at the same position, except for calls to other rows, a row's spans are equal too.
+    static constexpr int kCallRowShift = 20;
     struct FrameCall {
-        uint32_t place; // row << 20 | x0 << 10 | x1
+        uint32_t place; // row << kCallRowShift | x0 << 10 | x1
         int32_t depth;
         const int16_t* source;
-        bool operator==(const FrameCall&) const = default;
-        size_t Row() const { return place >> 20; }
+        size_t Row() const { return place >> kCallRowShift; }
     };
 
     struct RowState {
         RenderSpan* opaque = nullptr;
-        RenderSpan* translucent = nullptr; // drawing order until sorted
+        RenderSpan* translucent = nullptr; // in depth order, equal depths in drawing order
         RenderSpan* translucentTail = nullptr;
-        bool translucentSorted = true;
         // Spans known to start at or before column k << kHintShift, to start searches near their column;
         // a hint that was cut past that column or left the list is skipped.
         RenderSpan* hints[kHints];
@@ -106,8 +103,8 @@ private:
 
     RenderSpan* NewSpan(int x0, int x1, const int16_t* source, int depth, RenderSpan* next);
     void InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth);
-    void RecordCall(const FrameCall& call);
-    static void SortTranslucent(RowState& row);
+    void RecordCall(uint32_t place, int32_t depth, const int16_t* source);
+    void GrowCalls();
     void ComposeRow(const RowState& row, uint16_t* out);
     static void CopyChangedColumns(const RenderSpan* current, const RenderSpan* previous, int width,
                                    uint16_t* out);
@@ -116,8 +113,11 @@ private:
     int height;
     std::vector<RowState> rows;
     std::vector<RowState> previousRows;
+    // The calls of this frame and the last, the first callCount and previousCallCount of each in use.
     std::vector<FrameCall> calls;
     std::vector<FrameCall> previousCalls;
+    size_t callCount = 0;
+    size_t previousCallCount = 0;
     std::vector<uint8_t> rowCallsChanged; // per row: a call to it differs from the previous frame's
     SpanPool pools[2];
     int currentPool = 0;

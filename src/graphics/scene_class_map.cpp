@@ -211,9 +211,7 @@ void SceneClassMap::Draw() {
     ScrollCacheTo(cx, cy);
     if (GameWindowRightSide != nullptr) {
         for (int j = 0; j < kViewHeight; ++j) {
-            const int start =
-                static_cast<int>((static_cast<int64_t>(tileCache.viewOffset) + Tilemap::kRingStride * j) %
-                                 Tilemap::kRingPixels);
+            const int start = (tileCache.viewOffset + Tilemap::kRingStride * j) & (Tilemap::kRingPixels - 1);
             GameWindowRightSide->RenderClippedRectangle(0, j, tileCache.RingAt(start), kViewWidth, 1, 0);
         }
     }

@@ -10,9 +10,9 @@ namespace {
 
 const std::array<int16_t, kTilePixels> kBlackTile{};
 
+// The ring's size is a power of two, so the mask is a modulo that also maps negative positions into it.
 int RingModulo(int64_t position) {
-    const int64_t wrapped = position % Tilemap::kRingPixels;
-    return static_cast<int>(wrapped < 0 ? wrapped + Tilemap::kRingPixels : wrapped);
+    return static_cast<int>(position & (Tilemap::kRingPixels - 1));
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 
 constexpr DWORD kWriteCursorLead = 2048;
 
-constexpr WAVEFORMATEX kDefaultFormat = {WAVE_FORMAT_PCM, 2, 44100, 176400, 4, 16, 0};
+constexpr WAVEFORMATEX kDefaultFormat = PcmFormat(2, 16, 44100);
 
 // Holds the platform's audio lock for one scope.
 class AudioLock {

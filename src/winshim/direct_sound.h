@@ -27,6 +27,13 @@ struct WAVEFORMATEX {
 
 constexpr WORD WAVE_FORMAT_PCM = 1;
 
+// The PCM format of interleaved frames of `channels` samples of `bits` each at `rate` frames per second:
+// block align and bytes per second follow from the three. Used by whoever creates a sound buffer.
+constexpr WAVEFORMATEX PcmFormat(WORD channels, WORD bits, DWORD rate) {
+    const auto align = static_cast<WORD>(channels * bits / 8);
+    return {WAVE_FORMAT_PCM, channels, rate, rate * align, align, bits, 0};
+}
+
 // Description of a buffer to create. Only the buffer bytes and the format are read; the flags are not.
 struct DSBUFFERDESC {
     DWORD dwSize;

@@ -20,6 +20,15 @@ FILE* Stream(HANDLE file) {
     return static_cast<FILE*>(file);
 }
 
+// The answer of ReadFile and WriteFile to an unusable handle: error 6 and a count of 0.
+BOOL RefuseTransfer(DWORD* count) {
+    g_lastError = ERROR_INVALID_HANDLE;
+    if (count != nullptr) {
+        *count = 0;
+    }
+    return 0;
+}
+
 const char* OpenMode(DWORD disposition, bool write) {
     switch (disposition) {
     case CREATE_NEW:
@@ -60,11 +69,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
 
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* bytesRead, void*) {
     if (!Usable(file)) {
-        g_lastError = ERROR_INVALID_HANDLE;
-        if (bytesRead != nullptr) {
-            *bytesRead = 0;
-        }
-        return 0;
+        return RefuseTransfer(bytesRead);
     }
     size_t got = length == 0 ? 0 : std::fread(buffer, 1, length, Stream(file));
     if (bytesRead != nullptr) {
@@ -79,11 +84,7 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* bytesRead, void*) 
 
 BOOL WriteFile(HANDLE file, const void* data, DWORD length, DWORD* bytesWritten, void*) {
     if (!Usable(file)) {
-        g_lastError = ERROR_INVALID_HANDLE;
-        if (bytesWritten != nullptr) {
-            *bytesWritten = 0;
-        }
-        return 0;
+        return RefuseTransfer(bytesWritten);
     }
     size_t put = length == 0 ? 0 : std::fwrite(data, 1, length, Stream(file));
     if (bytesWritten != nullptr) {

@@ -22,6 +22,23 @@ inline float Sample16(const uint8_t* at) {
     return static_cast<int16_t>(static_cast<uint16_t>(at[0] | (at[1] << 8))) * (1.0f / 32768.0f);
 }
 
+// Moves a play position one output frame on. A looping buffer wraps (more than once when its step exceeds
+// its size); false when a one-shot buffer has reached its end.
+inline bool Advance(double& position, double step, double size, bool looping) {
+    position += step;
+    if (position < size) {
+        return true;
+    }
+    if (!looping) {
+        return false;
+    }
+    position -= size;
+    if (position >= size) {
+        position = std::fmod(position, size);
+    }
+    return true;
+}
+
 // The common case: a power-of-two frame size that holds the samples read and divides the buffer, so a
 // frame read from an aligned index never runs past the memory.
 template <int kBits, bool kStereo>
@@ -40,15 +57,8 @@ bool MixAligned(const uint8_t* data, double size, uint32_t alignMask, bool loopi
         }
         out[2 * k] += l * left;
         out[2 * k + 1] += r * right;
-        position += step;
-        if (position >= size) {
-            if (!looping) {
-                return false;
-            }
-            position -= size;
-            if (position >= size) {
-                position = std::fmod(position, size);
-            }
+        if (!Advance(position, step, size, looping)) {
+            return false;
         }
     }
     return true;
@@ -58,15 +68,14 @@ bool MixAligned(const uint8_t* data, double size, uint32_t alignMask, bool loopi
 // contribute silence but still advance and end.
 bool MixAnyLayout(const uint8_t* data, uint32_t size, uint32_t align, int bits, bool stereo, bool looping,
                   double& position, float* out, int frames, double step, float left, float right) {
-    const double end = size;
     for (int k = 0; k < frames; ++k) {
         uint32_t idx = static_cast<uint32_t>(position);
         idx = (idx - idx % align) % size;
         float l = 0.0f;
         float r = 0.0f;
         if (bits == 8) {
-            l = (static_cast<int>(data[idx]) - 128) / 128.0f;
-            r = stereo ? (static_cast<int>(data[(idx + 1) % size]) - 128) / 128.0f : l;
+            l = Sample8(data + idx);
+            r = stereo ? Sample8(data + (idx + 1) % size) : l;
         } else if (bits == 16) {
             const uint8_t lo[2] = {data[idx], data[(idx + 1) % size]};
             l = Sample16(lo);
@@ -79,15 +88,8 @@ bool MixAnyLayout(const uint8_t* data, uint32_t size, uint32_t align, int bits, 
         }
         out[2 * k] += l * left;
         out[2 * k + 1] += r * right;
-        position += step;
-        if (position >= end) {
-            if (!looping) {
-                return false;
-            }
-            position -= end;
-            if (position >= end) {
-                position = std::fmod(position, end);
-            }
+        if (!Advance(position, step, size, looping)) {
+            return false;
         }
     }
     return true;

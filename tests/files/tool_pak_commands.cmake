@@ -1,21 +1,7 @@
 # Runs morvik-data's pak and cat commands in a scratch directory: cmake -DTOOL=... -DWORK=... -P this file.
 # Checks the listing, the extraction, the lookup of cat across the start-up archives and patches, the
 # byte-for-byte repeatability of create, and the exit statuses of errors and usage errors.
-function(run expected_status)
-    execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK}
-        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL expected_status)
-        message(FATAL_ERROR "morvik-data ${ARGN}: status ${status}, expected ${expected_status}\n${out}${err}")
-    endif()
-    set(out "${out}" PARENT_SCOPE)
-    set(err "${err}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal actual expected what)
-    if(NOT actual STREQUAL expected)
-        message(FATAL_ERROR "${what}:\n  got      [${actual}]\n  expected [${expected}]")
-    endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/tool_command_frame.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/src ${WORK}/out)
@@ -67,3 +53,7 @@ run(1 pak list src/tiny.txt)
 run(1 pak create bad.pak src/missing.txt)
 run(1 pak create bad.pak src/tiny.txt TINY.TXT=src/scene.txt)
 run(0 help pak)
+run(0 help cat)
+if(NOT out MATCHES "^usage: morvik-data cat NAME")
+    message(FATAL_ERROR "help cat:\n${out}")
+endif()

@@ -1,3 +1,7 @@
+#include "files/memory_stream.h"
+#include "files/pak_archive.h"
+#include "files/pak_writer.h"
+#include "files/text_records.h"
 #include "graphics/act_caches.h"
 #include "graphics/act_descriptor.h"
 #include "graphics/core_act.h"
@@ -8,16 +12,30 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
-ActDescriptor Parse(const std::string& text, bool* ok = nullptr) {
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+ActDescriptor Read(UnpackedFileBase* stream, bool* ok = nullptr) {
     ActDescriptor descriptor;
-    const bool parsed = ParseActDescriptor(
-        std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()), "t.act", descriptor);
+    const bool read = ReadActDescriptor(stream, "t.act", descriptor);
     if (ok != nullptr) {
-        *ok = parsed;
+        *ok = read;
     }
     return descriptor;
+}
+
+ActDescriptor Parse(const std::string& text, bool* ok = nullptr) {
+    UnpackedFileMemory stream(Bytes(text));
+    return Read(&stream, ok);
+}
+
+size_t Lines(const std::string& text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 TEST(ActDescriptor, ReadsTheFirstRecordAndEachActionLine) {
@@ -38,15 +56,30 @@ TEST(ActDescriptor, OddLinesAreReadSafely) {
         const char* what;
         std::string text;
         std::vector<std::vector<int32_t>> frames;
-        bool diagnostic;
+        size_t diagnostics; // lines on standard error
     };
     const Case cases[] = {
-        {"an action without numbers", "a.spr 0 0 1\nidle\nend\n", {{}}, false},
-        {"trailing blanks", "a.spr 0 0 1\nidle 1 2  \nend\n", {{1, 2}}, false},
-        {"no end line", "a.spr 0 0 1\nidle 1", {{1}}, true},
-        {"text instead of a number", "a.spr 0 0 1\nidle 1 x 3\nrun 2\nend\n", {{1}, {2}}, true},
-        {"a 40-character name", "a.spr 0 0 1\n" + std::string(40, 'n') + " 5\nend\n", {{5}}, false},
-        {"a number beyond int32", "a.spr 0 0 1\nidle 99999999999\nend\n", {{INT32_MAX}}, false},
+        {"an action without numbers", "a.spr 0 0 1\nidle\nend\n", {{}}, 0},
+        {"trailing blanks", "a.spr 0 0 1\nidle 1 2  \nend\n", {{1, 2}}, 0},
+        {"no end line", "a.spr 0 0 1\nidle 1", {{1}}, 1},
+        {"text instead of a number", "a.spr 0 0 1\nidle 1 x 3\nrun 2\nend\n", {{1}, {2}}, 1},
+        {"a 40-character name", "a.spr 0 0 1\n" + std::string(40, 'n') + " 5\nend\n", {{5}}, 0},
+        // The line end is a carriage return and a line feed; the reader never gives the return back.
+        {"a CR LF file", "a.spr 0 0 1\r\nwalk 1 2\r\nidle\r\nrun 3\r\nend\r\n", {{1, 2}, {}, {3}}, 0},
+        {"blanks before a CR LF",
+         "a.spr 0 0 1\r\nidle 1 2 \t\r\nidle \r\nrun 3\r\nend\r\n",
+         {{1, 2}, {}, {3}},
+         0},
+        {"blank lines and tabs between records",
+         "a.spr 0 0 1\n\n\n\twalk\t1\t2\n  \n run 3\nend\n",
+         {{1, 2}, {3}},
+         0},
+        {"a first record spread over lines", "a.spr\n0\r\n0\n\n1\nwalk 1\nend\n", {{1}}, 0},
+        {"negative image numbers", "a.spr 0 0 1\nback -4 7\nend\n", {{-4, 7}}, 0},
+        {"a word that only starts with end", "a.spr 0 0 1\nendless 1\nend of the list\nafter 2\n", {{1}}, 0},
+        {"a lone minus", "a.spr 0 0 1\nidle 1 -\nrun 2\nend\n", {{1}, {2}}, 1},
+        {"a plus sign", "a.spr 0 0 1\nidle +1\nrun 2\nend\n", {{}, {2}}, 1},
+        {"a bad number on the last line", "a.spr 0 0 1\nidle 1 ?", {{1}}, 2},
     };
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
@@ -58,17 +91,69 @@ TEST(ActDescriptor, OddLinesAreReadSafely) {
         for (size_t i = 0; i < c.frames.size(); ++i) {
             EXPECT_EQ(d.actions[i].frames, c.frames[i]) << c.what;
         }
-        EXPECT_EQ(!diagnostic.empty(), c.diagnostic) << c.what << ": " << diagnostic;
+        // Each fault is reported once, although the action lines are read twice.
+        EXPECT_EQ(Lines(diagnostic), c.diagnostics) << c.what << ": " << diagnostic;
+        if (c.diagnostics > 0) {
+            EXPECT_EQ(diagnostic.rfind("act: t.act: ", 0), 0u) << c.what << ": " << diagnostic;
+        }
     }
 }
 
+// Image numbers take the value the record reader gives every number of every text file, including the
+// 32-bit wrap of a number too large for it and the dropping of digits past its 23-character token.
+TEST(ActDescriptor, ImageNumbersAreTheRecordReadersNumbers) {
+    const std::string tokens[] = {"7",
+                                  "-0",
+                                  "0012",
+                                  "99999999999",
+                                  "2147483648",
+                                  "-2147483649",
+                                  std::string(30, '1'),
+                                  "-" + std::string(25, '9')};
+    for (const std::string& token : tokens) {
+        UnpackedFileMemory alone(Bytes(token + "\n"));
+        int32_t expected = 0;
+        ReadInterpolatableString(&alone, "%d", &expected);
+        const ActDescriptor d = Parse("a.spr " + token + " 0 1\nx " + token + " 1\nend\n");
+        ASSERT_EQ(d.actions.size(), 1u) << token;
+        EXPECT_EQ(d.xAdjust, expected) << token;
+        EXPECT_EQ(d.actions[0].frames, (std::vector<int32_t>{expected, 1})) << token;
+    }
+}
+
+TEST(ActDescriptor, LongWordsAreCutOrRefusedWithADiagnostic) {
+    ::testing::internal::CaptureStderr();
+    const ActDescriptor d = Parse("a.spr 0 0 1\n" + std::string(300, 'n') + " 5 6\nrun 1\nend\n");
+    std::string diagnostic = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(diagnostic), 1u) << diagnostic;
+    ASSERT_EQ(d.actions.size(), 2u);
+    EXPECT_EQ(d.actions[0].name, std::string(kMaxActWordLength, 'n'));
+    EXPECT_EQ(d.actions[0].frames, (std::vector<int32_t>{5, 6}));
+    EXPECT_EQ(d.actions[1].name, "run");
+
+    // A sprite file name of exactly the longest length is kept; one longer would open a different file.
+    const std::string longest(kMaxActWordLength, 's');
+    EXPECT_EQ(Parse(longest + " 0 0 1\nend\n").spriteFile, longest);
+    ::testing::internal::CaptureStderr();
+    bool ok = true;
+    Parse(longest + "s 0 0 1\nend\n", &ok);
+    diagnostic = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(diagnostic.rfind("act: t.act: ", 0), 0u) << diagnostic;
+}
+
 TEST(ActDescriptor, ABadFirstRecordIsRefusedAndFormattingRoundTrips) {
-    for (const char* text : {"", "a.spr 1 2\n", "a.spr x 1 2\n"}) {
+    for (const char* text : {"", "a.spr 1 2\n", "a.spr x 1 2\n", "a.spr 1 2\nwalk 0\nend\n", "a.spr 1 2 +3\n",
+                             "a.spr 1 - 3\n", " \r\n\t"}) {
         ::testing::internal::CaptureStderr();
         bool ok = true;
-        Parse(text, &ok);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("act: t.act: "), std::string::npos);
+        const ActDescriptor d = Parse(text, &ok);
+        const std::string diagnostic = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(diagnostic.rfind("act: t.act: ", 0), 0u) << text;
+        EXPECT_EQ(Lines(diagnostic), 1u) << text;
         EXPECT_FALSE(ok) << text;
+        EXPECT_EQ(d.spriteFile, "") << text;
+        EXPECT_TRUE(d.actions.empty()) << text;
     }
     ActDescriptor d;
     d.spriteFile = "x.spr";
@@ -80,6 +165,44 @@ TEST(ActDescriptor, ABadFirstRecordIsRefusedAndFormattingRoundTrips) {
     EXPECT_EQ(back.xAdjust, 4);
     ASSERT_EQ(back.actions.size(), 2u);
     EXPECT_EQ(back.actions[0].frames, d.actions[0].frames);
+}
+
+// The reader gives bytes back and the descriptor seeks back to its action list: both must hold on the
+// archive's entry streams, whose buffers are refilled under them, as on a stream in memory.
+TEST(ActDescriptor, ReadsAlikeFromMemoryAndFromStoredAndCompressedArchiveEntries) {
+    std::string text = "many.spr -1 2 3\r\n";
+    for (int i = 0; i < 60; ++i) {
+        text += "action" + std::to_string(i) + " " + std::to_string(i % 7) + " 1 2\r\n\n";
+    }
+    text += "end\r\n";
+    const ActDescriptor expected = Parse(text);
+    ASSERT_EQ(expected.actions.size(), 60u);
+    std::vector<PakSourceEntry> entries = {MakePakEntry("stored.act", Bytes(text), false),
+                                           MakePakEntry("packed.act", Bytes(text), true)};
+    ASSERT_EQ(entries[1].type, kPakEntryCompressed);
+    std::vector<uint8_t> archiveBytes;
+    std::string error;
+    ASSERT_TRUE(BuildPakArchive(entries, archiveBytes, error)) << error;
+    std::unique_ptr<UnpackedFilePakStruct> archive =
+        ReadPakDirectory(std::make_unique<UnpackedFileMemory>(archiveBytes), "test.pak");
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->entries.size(), 2u);
+    for (const ArchiveEntry& entry : archive->entries) {
+        for (int bufferSize : {kResourceBufferSize, 64}) {
+            std::unique_ptr<UnpackedFileBase> stream(OpenArchiveEntry(archive.get(), entry, bufferSize));
+            ASSERT_NE(stream, nullptr);
+            bool ok = false;
+            const ActDescriptor d = Read(stream.get(), &ok);
+            EXPECT_TRUE(ok) << entry.name;
+            EXPECT_EQ(d.spriteFile, expected.spriteFile) << entry.name;
+            EXPECT_EQ(d.imagesPerDirection, 3) << entry.name;
+            ASSERT_EQ(d.actions.size(), expected.actions.size()) << entry.name << " " << bufferSize;
+            for (size_t i = 0; i < d.actions.size(); ++i) {
+                EXPECT_EQ(d.actions[i].name, expected.actions[i].name) << entry.name << " " << bufferSize;
+                EXPECT_EQ(d.actions[i].frames, expected.actions[i].frames) << entry.name << " " << bufferSize;
+            }
+        }
+    }
 }
 
 // Images whose one pixel's palette index is the image number plus 2, so each sprite can be told apart.

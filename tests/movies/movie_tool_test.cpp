@@ -1,6 +1,6 @@
-// "morvik-data movie info|frame|build" on the demo's logo movie: frames written out as true-colour PNGs
-// and built back, through libimagequant or a given palette, show the same pixels; bad input fails with a
-// reason.
+// "morvik-data movie info|frame|build" on the demo's movies: frames written out as true-colour PNGs and
+// built back, through libimagequant (per movie or per scene) or a given palette, show the same pixels;
+// bad input fails with a reason.
 #include "graphics/movie_decoder.h"
 #include "graphics/pixel_format.h"
 
@@ -96,6 +96,18 @@ TEST_F(MovieTool, AFrameWrittenOutAndBuiltBackShowsTheSamePixels) {
               0)
         << err;
     EXPECT_EQ(DecodedFrame(dir / "mapped.mov", 0), original);
+}
+
+TEST_F(MovieTool, EachSceneIsQuantisedToAPaletteOfItsOwn) {
+    const fs::path night = fs::path(MORVIK_DEMO_FRONT_END_FILES) / "night.mov";
+    ASSERT_EQ(Tool("movie frame '" + kLogo.string() + "' 50 -o " + Path("logo.png")), 0) << err;
+    ASSERT_EQ(Tool("movie frame '" + night.string() + "' 50 -o " + Path("night.png")), 0) << err;
+    ASSERT_EQ(
+        Tool("movie build " + Path("logo.png") + " --scene " + Path("night.png") + " -o " + Path("two.mov")),
+        0)
+        << err;
+    EXPECT_EQ(DecodedFrame(dir / "two.mov", 0), DecodedFrame(kLogo, 50));
+    EXPECT_EQ(DecodedFrame(dir / "two.mov", 1), DecodedFrame(night, 50));
 }
 
 TEST_F(MovieTool, BadRequestsFailWithAReason) {

@@ -12,14 +12,14 @@
 
 namespace {
 
+// A PCM format with, when blockAlign is given, a frame size other than the natural one.
 WAVEFORMATEX Format(int channels, int bits, int rate, int blockAlign = 0) {
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = static_cast<WORD>(channels);
-    format.wBitsPerSample = static_cast<WORD>(bits);
-    format.nSamplesPerSec = static_cast<DWORD>(rate);
-    format.nBlockAlign = static_cast<WORD>(blockAlign != 0 ? blockAlign : channels * bits / 8);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    WAVEFORMATEX format =
+        PcmFormat(static_cast<WORD>(channels), static_cast<WORD>(bits), static_cast<DWORD>(rate));
+    if (blockAlign != 0) {
+        format.nBlockAlign = static_cast<WORD>(blockAlign);
+        format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
+    }
     return format;
 }
 

@@ -141,21 +141,28 @@ TEST_F(KernelServicesTest, UnusableHandlesGiveErrorSix) {
         EXPECT_EQ(ReadFile(bad, buffer, 4, &count, nullptr), 0);
         EXPECT_EQ(count, 0u);
         EXPECT_EQ(GetLastError(), 6u);
+        // Each call fails on its own and leaves error 6 behind.
         struct Call {
             const char* name;
-            bool failed;
+            bool (*fails)(HANDLE);
         };
         const Call kCalls[] = {
-            {"WriteFile", WriteFile(bad, buffer, 4, &count, nullptr) == 0},
-            {"CloseHandle", CloseHandle(bad) == 0},
-            {"SetFilePointer", SetFilePointer(bad, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER},
-            {"SetEndOfFile", SetEndOfFile(bad) == 0},
-            {"FlushFileBuffers", FlushFileBuffers(bad) == 0},
+            {"WriteFile",
+             [](HANDLE h) {
+                 DWORD written = 99;
+                 return WriteFile(h, "data", 4, &written, nullptr) == 0 && written == 0;
+             }},
+            {"CloseHandle", [](HANDLE h) { return CloseHandle(h) == 0; }},
+            {"SetFilePointer",
+             [](HANDLE h) { return SetFilePointer(h, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER; }},
+            {"SetEndOfFile", [](HANDLE h) { return SetEndOfFile(h) == 0; }},
+            {"FlushFileBuffers", [](HANDLE h) { return FlushFileBuffers(h) == 0; }},
         };
         for (const Call& call : kCalls) {
-            EXPECT_TRUE(call.failed) << call.name;
+            g_lastError = 0;
+            EXPECT_TRUE(call.fails(bad)) << call.name;
+            EXPECT_EQ(GetLastError(), 6u) << call.name;
         }
-        EXPECT_EQ(GetLastError(), 6u);
         EXPECT_EQ(GetFileType(bad), 1u);
     }
 }

@@ -13,17 +13,6 @@
 
 namespace {
 
-WAVEFORMATEX Format(int channels, int bits, int rate) {
-    WAVEFORMATEX format = {};
-    format.wFormatTag = WAVE_FORMAT_PCM;
-    format.nChannels = static_cast<WORD>(channels);
-    format.wBitsPerSample = static_cast<WORD>(bits);
-    format.nSamplesPerSec = static_cast<DWORD>(rate);
-    format.nBlockAlign = static_cast<WORD>(channels * bits / 8);
-    format.nAvgBytesPerSec = format.nSamplesPerSec * format.nBlockAlign;
-    return format;
-}
-
 void Fill(IDirectSoundBuffer* buffer, std::mt19937& random) {
     void* p1 = nullptr;
     void* p2 = nullptr;
@@ -44,8 +33,8 @@ TEST(SoundThreadStress, TheGameThreadChangesBuffersWhileTheAudioThreadMixes) {
     ASSERT_EQ(DirectSoundCreate(nullptr, &device, nullptr), S_OK); // starts the platform and its output
     plat_audio_set_mixer(MixAllBuffers);
 
-    const WAVEFORMATEX formats[] = {Format(1, 8, 11025), Format(2, 8, 22050), Format(1, 16, 44100),
-                                    Format(2, 16, 48000)};
+    const WAVEFORMATEX formats[] = {PcmFormat(1, 8, 11025), PcmFormat(2, 8, 22050), PcmFormat(1, 16, 44100),
+                                    PcmFormat(2, 16, 48000)};
     std::mt19937 random(12345);
     std::vector<IDirectSoundBuffer*> buffers;
     IDirectSoundBuffer* witness = nullptr; // a looping buffer left playing: proves the thread mixes

@@ -219,6 +219,14 @@ int RunActBuild(std::span<const std::string> args) {
                     "\" is longer than 15 characters, which the game cannot cache");
     }
     for (const ActAction& action : source.descriptor.actions) {
+        if (action.name == "end") {
+            return Fail(args[0] +
+                        ": an action cannot be named \"end\": that line closes the descriptor's list");
+        }
+        if (action.name.size() > kMaxActWordLength) {
+            return Fail(args[0] + ": action \"" + action.name.substr(0, 20) +
+                        "...\" has a name longer than " + std::to_string(kMaxActWordLength) + " characters");
+        }
         if (action.frames.empty()) {
             std::fprintf(stderr, "morvik-data: %s: action \"%s\" has no frames\n", args[0].c_str(),
                          action.name.c_str());

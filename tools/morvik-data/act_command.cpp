@@ -4,6 +4,7 @@
 #include "sprite_png.h"
 #include "tool_files.h"
 
+#include "files/memory_stream.h"
 #include "graphics/act_descriptor.h"
 #include "graphics/pixel_format.h"
 #include "graphics/sprite_data_file.h"
@@ -51,7 +52,8 @@ bool Load(const std::string& path, LoadedAct& act, std::string& error) {
     if (!ReadFileBytes(path, text, error)) {
         return false;
     }
-    if (!ParseActDescriptor(text, path.c_str(), act.descriptor)) {
+    UnpackedFileMemory stream(std::move(text));
+    if (!ReadActDescriptor(&stream, path.c_str(), act.descriptor)) {
         error = path + ": not a readable ACT descriptor";
         return false;
     }

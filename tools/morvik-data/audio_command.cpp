@@ -2,6 +2,7 @@
 // with the engine's own code.
 #include "command.h"
 #include "sound_convert.h"
+#include "tool_files.h"
 #include "wav_file.h"
 
 #include "audio/adpcm_encoder.h"
@@ -12,8 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -31,21 +30,6 @@ extern const char kAudioHelp[] =
 
 namespace {
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>* bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    bytes->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
-}
-
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 bool ParseRate(const std::string& text, int* rate) {
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
@@ -56,7 +40,8 @@ bool ParseRate(const std::string& text, int* rate) {
     return true;
 }
 
-// The arguments after the subcommand: one input, "-o OUT", and the options the subcommand allows.
+// The arguments after the subcommand: one input, "-o OUT", and the options the subcommand allows (its rate
+// option, when it has one, and --track).
 struct Arguments {
     std::string input;
     std::string output;
@@ -68,7 +53,7 @@ bool ParseArguments(std::span<const std::string> args, const char* rateOption, b
                     Arguments* parsed, std::string* error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "-o" || a == rateOption) && i + 1 < args.size()) {
+        if ((a == "-o" || (rateOption != nullptr && a == rateOption)) && i + 1 < args.size()) {
             (a == "-o" ? parsed->output : parsed->sfxRate) = args[++i];
         } else if (allowTrack && a == "--track") {
             parsed->track = true;
@@ -99,8 +84,8 @@ int ToWav(std::span<const std::string> args) {
         return UsageError("audio towav: give either --sfx RATE or --track");
     }
     std::vector<uint8_t> bytes;
-    if (!ReadFile(a.input, &bytes)) {
-        return Fail(a.input + ": cannot be read");
+    if (!ReadFileBytes(a.input, bytes, error)) {
+        return Fail(error);
     }
     std::vector<uint8_t> wav;
     if (a.track) {
@@ -120,16 +105,12 @@ int ToWav(std::span<const std::string> args) {
         }
         wav = MakeWav8(bytes, 1, rate);
     }
-    if (!WriteFile(a.output, wav)) {
-        return Fail(a.output + ": cannot be written");
-    }
-    return 0;
+    return WriteFileBytes(a.output, wav, error) ? 0 : Fail(error);
 }
 
 bool ReadWav(const std::string& path, WavAudio* audio, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, &bytes)) {
-        *error = path + ": cannot be read";
+    if (!ReadFileBytes(path, bytes, *error)) {
         return false;
     }
     if (!ParseWav(bytes, audio, error)) {
@@ -157,8 +138,8 @@ int ToSfx(std::span<const std::string> args) {
     if (mono.empty()) {
         return Fail(a.input + ": no samples");
     }
-    if (!WriteFile(a.output, QuantiseTo8Bit(mono))) {
-        return Fail(a.output + ": cannot be written");
+    if (!WriteFileBytes(a.output, QuantiseTo8Bit(mono), error)) {
+        return Fail(error);
     }
     std::printf("%s: %zu samples at %d Hz\n", a.output.c_str(), mono.size(), rate);
     return 0;
@@ -167,7 +148,7 @@ int ToSfx(std::span<const std::string> args) {
 int ToTrack(std::span<const std::string> args) {
     Arguments a;
     std::string error;
-    if (!ParseArguments(args, "", false, &a, &error)) {
+    if (!ParseArguments(args, nullptr, false, &a, &error)) {
         return UsageError("audio track: " + error);
     }
     WavAudio audio;
@@ -188,10 +169,9 @@ int ToTrack(std::span<const std::string> args) {
         samples[i] =
             static_cast<int16_t>(std::lround(std::clamp(audio.frames[i] * 32768.0f, -32768.0f, 32767.0f)));
     }
-    if (!WriteFile(a.output, EncodeTrackFile(samples, audio.channels, audio.rate))) {
-        return Fail(a.output + ": cannot be written");
-    }
-    return 0;
+    return WriteFileBytes(a.output, EncodeTrackFile(samples, audio.channels, audio.rate), error)
+               ? 0
+               : Fail(error);
 }
 
 } // namespace

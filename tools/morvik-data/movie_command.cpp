@@ -91,6 +91,7 @@ int Frame(std::span<const std::string> args) {
 
 int Build(std::span<const std::string> args) {
     std::vector<std::string> framePaths;
+    std::vector<size_t> sceneStarts{0}; // index of the first frame of each scene
     std::string palettePath;
     std::string outPath;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -100,6 +101,9 @@ int Build(std::span<const std::string> args) {
             }
             (args[i] == "-o" ? outPath : palettePath) = args[i + 1];
             ++i;
+        } else if (args[i] == "--scene") {
+            // The frames after it form a new scene, quantised to a palette of its own.
+            sceneStarts.push_back(framePaths.size());
         } else if (args[i].size() > 1 && args[i][0] == '@') {
             // @LIST: a file naming one frame per line, for movies with more frames than a command line holds.
             std::ifstream list(args[i].substr(1));
@@ -116,7 +120,7 @@ int Build(std::span<const std::string> args) {
         }
     }
     if (framePaths.empty() || outPath.empty()) {
-        return UsageError("movie build takes FRAMES... [--palette FILE] -o FILE");
+        return UsageError("movie build takes FRAMES... [--scene FRAMES...] [--palette FILE] -o FILE");
     }
     if (framePaths.size() > static_cast<size_t>(MovieEncoder::kMaxFrames)) {
         return Fail("movie build: a movie holds at most 32767 frames");
@@ -143,8 +147,13 @@ int Build(std::span<const std::string> args) {
         }
         fixedPalette = palettePicture.palette;
     }
-    if (!IndexTrueColourFrames(frames, fixedPalette, &error)) {
-        return Fail(error);
+    sceneStarts.push_back(frames.size());
+    for (size_t scene = 0; scene + 1 < sceneStarts.size(); ++scene) {
+        const size_t first = sceneStarts[scene];
+        const std::span<FramePicture> sceneFrames(frames.data() + first, sceneStarts[scene + 1] - first);
+        if (!IndexTrueColourFrames(sceneFrames, fixedPalette, &error)) {
+            return Fail(error);
+        }
     }
     MovieEncoder encoder;
     for (const FramePicture& frame : frames) {
@@ -179,12 +188,14 @@ int RunMovie(std::span<const std::string> args) {
 extern const char kMovieHelp[] =
     "usage: morvik-data movie info FILE\n"
     "       morvik-data movie frame FILE N -o OUT.png\n"
-    "       morvik-data movie build FRAMES... [--palette FILE] -o FILE\n"
+    "       morvik-data movie build FRAMES... [--scene FRAMES...] [--palette FILE] -o FILE\n"
     "\n"
     "info   prints the frame count and, per frame, its size, palette changes and packet statistics\n"
     "       (packets/pixels of each kind).\n"
     "frame  writes frame N (from 0) as the screen shows it, 640x160 before line doubling.\n"
     "build  encodes 640x160 PNG frames, in order, into a movie. Indexed frames keep their palettes;\n"
-    "       true-colour frames are quantised together to one 256-colour palette for the movie, or mapped\n"
-    "       to the palette of the indexed PNG given with --palette. Only changed palette entries and\n"
-    "       changed pixels are stored. A frame argument @LIST reads frame paths from LIST, one a line.\n";
+    "       true-colour frames are quantised together to one 256-colour palette for the movie (for each\n"
+    "       scene, when --scene marks where scenes begin), or mapped to the palette of the indexed PNG "
+    "given\n"
+    "       with --palette. Only changed palette entries and changed pixels are stored. A frame argument\n"
+    "       @LIST reads frame paths from LIST, one a line.\n";

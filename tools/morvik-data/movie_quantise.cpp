@@ -48,7 +48,7 @@ void MapToFixedPalette(FramePicture& picture, const std::vector<uint8_t>& palett
 
 } // namespace
 
-bool IndexTrueColourFrames(std::vector<FramePicture>& frames, const std::vector<uint8_t>& fixedPalette,
+bool IndexTrueColourFrames(std::span<FramePicture> frames, const std::vector<uint8_t>& fixedPalette,
                            std::string* error) {
     if (!fixedPalette.empty()) {
         for (FramePicture& frame : frames) {

@@ -13,6 +13,20 @@ struct FileCloser {
     void operator()(FILE* file) const { std::fclose(file); }
 };
 
+// libpng's own handlers print to standard error before giving up; these keep its reason for the tool's
+// one diagnostic line instead.
+struct PngReason {
+    char text[160] = "";
+};
+
+[[noreturn]] void KeepPngError(png_structp png, png_const_charp message) {
+    auto* reason = static_cast<PngReason*>(png_get_error_ptr(png));
+    std::snprintf(reason->text, sizeof(reason->text), "%s", message);
+    png_longjmp(png, 1);
+}
+
+void IgnorePngWarning(png_structp, png_const_charp) {}
+
 // Reads the rows of an opened PNG into picture. Kept free of objects with destructors between setjmp
 // and the reads, since libpng reports errors by longjmp.
 bool ReadRows(png_structp png, png_infop info, FramePicture& picture, std::vector<png_bytep>& rows) {
@@ -75,7 +89,8 @@ bool ReadFramePng(const std::string& path, FramePicture& picture, std::string& e
         error = path + ": cannot be opened";
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    PngReason reason;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reason, KeepPngError, IgnorePngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -88,6 +103,9 @@ bool ReadFramePng(const std::string& path, FramePicture& picture, std::string& e
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) {
         error = path + ": not a readable PNG of at most 4096 x 4096 pixels";
+        if (reason.text[0] != 0) {
+            error += std::string(" (") + reason.text + ")";
+        }
     }
     return ok;
 }

@@ -1,6 +1,7 @@
 #include "wav_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -20,16 +21,19 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 
 float SampleAt(const uint8_t* at, int bits, bool isFloat) {
     if (isFloat) {
-        if (bits == 32) {
-            float value;
-            const uint32_t raw = Read32(at);
-            std::memcpy(&value, &raw, sizeof(value));
-            return value;
-        }
-        const uint64_t raw = Read32(at) | static_cast<uint64_t>(Read32(at + 4)) << 32;
         double value;
-        std::memcpy(&value, &raw, sizeof(value));
-        return static_cast<float>(value);
+        if (bits == 32) {
+            float single;
+            const uint32_t raw = Read32(at);
+            std::memcpy(&single, &raw, sizeof(single));
+            value = single;
+        } else {
+            const uint64_t raw = Read32(at) | static_cast<uint64_t>(Read32(at + 4)) << 32;
+            std::memcpy(&value, &raw, sizeof(value));
+        }
+        // A float file may hold any bits: infinities and NaNs become silence, and values beyond full
+        // scale are clipped, so the encoders never convert an out-of-range value to an integer.
+        return std::isfinite(value) ? static_cast<float>(std::clamp(value, -1.0, 1.0)) : 0.0f;
     }
     switch (bits) {
     case 8:

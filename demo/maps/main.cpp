@@ -1,0 +1,21 @@
+// demo-maps: draws the demo game's maps (the village and the dungeon) as map sources, one directory
+// each, which "morvik-data map build" compiles into "village.tmp" and "dungeon.tmp".
+#include "maps.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: demo-maps OUTPUT-DIRECTORY\n");
+        return 2;
+    }
+    const std::filesystem::path out(argv[1]);
+    std::error_code error;
+    std::filesystem::create_directories(out / "village", error);
+    std::filesystem::create_directories(out / "dungeon", error);
+    if (!WriteVillage((out / "village").string()) || !WriteDungeon((out / "dungeon").string())) {
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,321 @@
+#include "game/core_game_class.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "audio/music.h"
+#include "files/text_records.h"
+#include "files/unpacked_file.h"
+#include "game/item_table.h"
+#include "game/session_globals.h"
+#include "game/tick_input.h"
+#include "graphics/core_act.h"
+#include "graphics/game_window.h"
+#include "graphics/play_area_window.h"
+#include "graphics/screen_fade.h"
+#include "graphics/screenshot.h"
+#include "scene/game_flags.h"
+#include "scene/messages.h"
+#include "scene/object_list.h"
+#include "scene/party_inventory.h"
+#include "scene/party_lists.h"
+#include "scene/scene_class_command.h"
+#include "scene/scene_instance.h"
+
+namespace {
+
+constexpr float kMusicIdleMs = 600000.0f; // ten minutes
+constexpr int kMusicPauseSeconds = 20;    // silence between two plays of a scene's track
+constexpr int kEventDeleteObject = 32000;
+constexpr int kEventFocus = 32001;
+constexpr int kCursorLayer = 0xFFFD;
+constexpr int kLoadingBarLayer = 0xFFFC;
+constexpr int kSidebarWidth = 145;
+constexpr int kStartingGold = 500;
+constexpr int kStartingItems[] = {7, 7, 11, 11, 11, 11, 11, 17};
+constexpr int kStartingStoreItem = 15;
+
+constexpr const char* kCursorActionNames[kCursorKinds] = {"normal", "go",    "dongo",      "select", "attack",
+                                                          "ctrl",   "board", "outofsight", "magic",  "talk",
+                                                          "get",    "open",  "warp"};
+
+long long AsParam(const void* pointer) {
+    return reinterpret_cast<long long>(pointer);
+}
+
+} // namespace
+
+CoreGameClass::CoreGameClass() : music(PtrMusicObject) {
+    for (CharacterRecord*& row : ActiveTeamCharacterSlots) {
+        row = nullptr;
+    }
+    ReadStartSceneName();
+    InitializeNewGameConstants();
+    LoadItemTxtAndAct();
+    rightWindow = std::make_unique<GameWindow>(kSidebarWidth, 0, 495, 480);
+    leftWindow = std::make_unique<GameWindow>(0, 0, kSidebarWidth, 480);
+    GameWindowRightSide = rightWindow.get();
+    GameWindowLeftSidebar = leftWindow.get();
+    musicTimer = kMusicIdleMs;
+    result = 0;
+    musicTrackToPlay = 0;
+    LoadSprites();
+    registry = {};
+    // The sidebar window (slot 1) is stored here once it is part of the engine; until then the left strip
+    // stays blank.
+    StartNewGame();
+    ResetRngAndAsyncKeys();
+}
+
+CoreGameClass::~CoreGameClass() {
+    if (music != nullptr) {
+        music->ReleaseMusicBuffer();
+    }
+    loadingBarSprites.reset();
+    cursorSprites.reset();
+    GameWindowRightSide = nullptr;
+    GameWindowLeftSidebar = nullptr;
+    rightWindow.reset();
+    leftWindow.reset();
+    PixelCalculations_DirectDrawSurface(16, 0);
+}
+
+void CoreGameClass::ReadStartSceneName() {
+    std::unique_ptr<UnpackedFileBase> file(OpenSceneText());
+    char word[256] = {};
+    ReadInterpolatableString(file.get(), "%255s", word);
+    if (std::strlen(word) >= kCurrentSceneNameSize) {
+        std::fprintf(stderr,
+                     "scene: scene.txt: the start scene's name \"%s\" is longer than %d characters; cut\n",
+                     word, kCurrentSceneNameSize - 1);
+    }
+    std::snprintf(CurrentSceneName, kCurrentSceneNameSize, "%s", word);
+}
+
+void CoreGameClass::LoadSprites() {
+    cursorSprites = std::make_unique<CoreActClass>("cursor.act");
+    loadingBarSprites = std::make_unique<CoreActClass>("win8.act");
+    for (int kind = 0; kind < kCursorKinds; ++kind) {
+        cursorActions[kind] = cursorSprites->GetActionIndexByName(kCursorActionNames[kind]);
+    }
+    loadingBarAction = loadingBarSprites->GetActionIndexByName("step");
+    cursorImage = cursorSprites->GetSolidSpriteForAction(cursorActions[kCursorBoard], 0, 0);
+}
+
+void CoreGameClass::StartNewGame() {
+    GameWindowBase* start = nullptr;
+    primarySwitchSingleParam(MsgOpenScene, AsParam(CurrentSceneName), AsParam(&start));
+    if (start == nullptr) {
+        return;
+    }
+    start->primarySwitchSingleParam(MsgFocus, 0, 0);
+    for (int item : kStartingItems) {
+        start->primarySwitchSingleParam(MsgPutItem, item, 0);
+    }
+    InventoryItem& store = ItemInventory[kInventoryDiscardEntry];
+    store = InventoryItem{};
+    store.field[kEntryCount] = 1;
+    store.field[kEntryItem] = kStartingStoreItem;
+    if (const ItemTableEntry* entry = ItemEntry(kStartingStoreItem)) {
+        store.field[kEntryFlags] = entry->flags;
+        store.field[3] = entry->icon;
+    }
+}
+
+void CoreGameClass::InitializeNewGameConstants() {
+    if (GameFlags == nullptr) {
+        GameFlags = std::make_unique<int32_t[]>(kGameFlagCount);
+    }
+    std::fill(GameFlags.get(), GameFlags.get() + kGameFlagCount, 0);
+    GameFlags[0] = 1;
+    for (InventoryItem& entry : ItemInventory) {
+        entry = InventoryItem{};
+    }
+    loadingProgress = 0;
+    GoldAmount = kStartingGold;
+    ResetObjectList();
+    windowIndex.fill(-1);
+    for (CharacterRecord*& record : BenchedCharacterList) {
+        delete record;
+        record = nullptr;
+    }
+    for (CharacterRecord*& record : TeamCharacterList) {
+        delete record;
+        record = nullptr;
+    }
+    for (InterfaceSlot& slot : slots) {
+        slot = InterfaceSlot{0, 0, 0, 0, -1};
+    }
+    slots[kSlotScene] = InterfaceSlot{kSidebarWidth, 0, 640, 480, -1};
+}
+
+void CoreGameClass::LoadItemTxtAndAct() {
+    LoadItemTable();
+}
+
+GameWindowBase* CoreGameClass::SlotObject(int slot) const {
+    if (slot < 0 || slot >= kInterfaceSlots || slots[slot].index < 0) {
+        return nullptr;
+    }
+    return Objects().At(static_cast<int>(slots[slot].index));
+}
+
+SceneHandler* CoreGameClass::FocusedScene() const {
+    return dynamic_cast<SceneHandler*>(SlotObject(kSlotScene));
+}
+
+int CoreGameClass::runTick() {
+    const int draw = GetTickCountsAndAsyncStates(&CursorXCoord, &CursorYCoord, &MouseButtonClick);
+    if (music != nullptr) {
+        music->UpdateSoundBuffer();
+    }
+    CallsLoadSceneEtc();
+    if (draw != 0) {
+        Draw();
+    }
+    if (KeyJustPressed(kSlotF11)) {
+        TakeScreenshot();
+    }
+    return result;
+}
+
+void CoreGameClass::Draw() {
+    rightWindow->PrepareRenderArrays();
+    leftWindow->PrepareRenderArrays();
+    for (int slot = 9; slot >= 0; --slot) {
+        SendToSlot(slot, MsgDraw, 0, 0);
+    }
+    leftWindow->RenderClippedSprite(CursorXCoord, CursorYCoord, cursorImage, kCursorLayer);
+    rightWindow->RenderClippedSprite(CursorXCoord - kSidebarWidth, CursorYCoord, cursorImage, kCursorLayer);
+    const ImageVectorWithHeader* step = loadingBarSprites->GetSolidSpriteForAction(loadingBarAction, 0, 0);
+    for (int i = 0; i < loadingProgress; ++i) {
+        rightWindow->RenderClippedSprite(-kSidebarWidth - 13 * i, 0, step, kLoadingBarLayer);
+    }
+    rightWindow->RenderWithDirectDrawSurface();
+    leftWindow->RenderWithDirectDrawSurface();
+}
+
+void CoreGameClass::TakeScreenshot() {
+    // The next free number: names of screenshots kept from earlier runs are skipped.
+    for (;;) {
+        std::snprintf(ScreenshotFilename, kScreenshotFilenameSize, "morvik#%d.bmp",
+                      static_cast<int>(ScreenshotCounter));
+        ++ScreenshotCounter;
+        std::FILE* existing = std::fopen(ScreenshotFilename, "rb");
+        if (existing == nullptr) {
+            break;
+        }
+        std::fclose(existing);
+    }
+    SaveScreenshot(ScreenshotFilename);
+}
+
+void CoreGameClass::CallsLoadSceneEtc() {
+    UpdateMusic();
+    ++cursorCounter;
+    if ((MouseButtonClick & 0x33) == 0) {
+        FlagCursorRelated = -1;
+    }
+    ProcessSessionEvents();
+    const bool running = SlotObject(kSlotSpellCast) == nullptr && SlotObject(kSlotScene) != nullptr &&
+                         SlotObject(kSlotDialogue) == nullptr;
+    primarySwitchSingleParam(MsgRefreshWindow, 0, 1);
+    primarySwitchSingleParam(MsgRefreshWindow, 0, 2);
+    RouteMouse();
+    for (int slot = 1; slot < kInterfaceSlots; ++slot) {
+        SendToSlot(slot, MsgTick, 0, 0);
+    }
+    if (GameWindowBase* scene = SlotObject(kSlotScene)) {
+        scene->primarySwitchSingleParam(MsgTick, running ? 0 : 1, 0);
+    }
+}
+
+void CoreGameClass::UpdateMusic() {
+    musicTimer -= static_cast<float>(1000 / TimeResolution_45or15);
+    if (musicTimer > 0.0f) {
+        return;
+    }
+    if (musicTrackToPlay != 0) {
+        const int seconds = music != nullptr ? (music->LoadAndPlayNewTrack(musicTrackToPlay + 1),
+                                                music->CalculateTotalSamples(musicTrackToPlay + 1))
+                                             : 0;
+        musicTimer = static_cast<float>((seconds + kMusicPauseSeconds) * 1000);
+    } else {
+        if (music != nullptr) {
+            music->ReleaseMusicBuffer();
+        }
+        musicTimer = kMusicIdleMs;
+    }
+}
+
+void CoreGameClass::ProcessSessionEvents() {
+    while (QueuedCount() > 0) {
+        const int code = PopQueuedElement();
+        if (code == 0) {
+            return;
+        }
+        if (code == kEventDeleteObject) {
+            const int index = PopQueuedElement();
+            if (slots[kSlotScene].index == index) {
+                slots[kSlotScene].index = -1;
+            }
+            if (GameWindowBase* object = Objects().At(index)) {
+                Unregister(AsParam(object));
+                delete object;
+            }
+        } else if (code == kEventFocus) {
+            const int index = PopQueuedElement();
+            GameWindowBase* scene = Objects().At(index);
+            if (scene == nullptr) {
+                continue;
+            }
+            GameWindowBase* previous = SlotObject(kSlotScene);
+            if (previous != nullptr && previous != scene) {
+                previous->primarySwitchSingleParam(MsgUnloadIfEmpty, 0, 0);
+            }
+            slots[kSlotScene].index = index;
+            SendToSlot(kSlotSidebar, MsgFocus, AsParam(dynamic_cast<SceneHandler*>(scene)), 0);
+        }
+    }
+}
+
+void CoreGameClass::RouteMouse() {
+    int holder = FlagCursorRelated;
+    for (int slot = 9; slot >= 0; --slot) {
+        GameWindowBase* object = SlotObject(slot);
+        if (object == nullptr) {
+            continue;
+        }
+        bool hasMouse = false;
+        if (holder != -1) {
+            hasMouse = holder == slot;
+        } else {
+            const InterfaceSlot& r = slots[slot];
+            if (r.left <= CursorXCoord && CursorXCoord < r.right && r.top <= CursorYCoord &&
+                CursorYCoord < r.bottom) {
+                hasMouse = true;
+                holder = slot;
+                FlagCursorRelated = slot;
+            }
+        }
+        object->primarySwitchSingleParam(MsgInput, hasMouse ? 1 : 0, 0);
+    }
+}
+
+void CoreGameClass::SendToSlot(int slot, int code, long long p1, long long p2) {
+    if (GameWindowBase* object = SlotObject(slot)) {
+        object->primarySwitchSingleParam(code, p1, p2);
+    }
+}
+
+int CoreGameClass::IndexOf(const GameWindowBase* object) const {
+    if (object == nullptr) {
+        return -1;
+    }
+    for (int i = 0; i < Objects().Count(); ++i) {
+        if (Objects().At(i) == object) {
+            return i;
+        }
+    }
+    return -1;
+}
