@@ -1,6 +1,7 @@
 #include "map_source.h"
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <sstream>
 
@@ -10,7 +11,6 @@ namespace {
 // the same letters.
 constexpr int kFirstLetter = 33;
 constexpr int kLastLetter = 126;
-constexpr int kSheetColumns = 16;
 
 } // namespace
 
@@ -44,6 +44,43 @@ void MapSource::SetAttribute(int column, int row, uint8_t attribute) {
     }
 }
 
+bool MapSource::Reachable(int fromColumn, int fromRow, int toColumn, int toRow) const {
+    auto stand = [&](int c, int r) {
+        for (int y = r; y < r + 2; ++y) {
+            for (int x = c; x < c + 2; ++x) {
+                if ((Attribute(x, y) & 3) == kWall) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    if (!stand(fromColumn, fromRow)) {
+        return false;
+    }
+    std::vector<bool> seen(cells.size(), false);
+    std::deque<std::pair<int, int>> open{{fromColumn, fromRow}};
+    seen[static_cast<size_t>(fromRow) * width + fromColumn] = true;
+    while (!open.empty()) {
+        const auto [c, r] = open.front();
+        open.pop_front();
+        if (c == toColumn && r == toRow) {
+            return true;
+        }
+        for (const auto& [dc, dr] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nc = c + dc;
+            const int nr = r + dr;
+            if (nc < 0 || nr < 0 || nc >= width || nr >= height ||
+                seen[static_cast<size_t>(nr) * width + nc] || !stand(nc, nr)) {
+                continue;
+            }
+            seen[static_cast<size_t>(nr) * width + nc] = true;
+            open.emplace_back(nc, nr);
+        }
+    }
+    return false;
+}
+
 void MapSource::AddSprite(const std::string& spriteName, Canvas picture, int x, int y) {
     sprites.push_back({spriteName, std::move(picture), x, y});
 }
@@ -53,14 +90,22 @@ void MapSource::Place(const std::string& spriteName, int x, int y, int layer) {
 }
 
 bool MapSource::Write(const std::string& directory, const std::string& name, const Palette& palette) const {
-    const int sheetRows = (static_cast<int>(tiles.size()) + kSheetColumns - 1) / kSheetColumns;
-    Canvas sheet(kSheetColumns * kCell, sheetRows * kCell);
-    for (size_t t = 0; t < tiles.size(); ++t) {
-        const int ox = static_cast<int>(t % kSheetColumns) * kCell;
-        const int oy = static_cast<int>(t / kSheetColumns) * kCell;
+    // The sheet holds the tiles the cells use, in the order the rows first use them: a tile drawn for a
+    // cell that was later covered (by the bridge, say) is left out.
+    std::map<int, int> sheetIndex;
+    std::vector<const Canvas*> used;
+    for (const Cell& cell : cells) {
+        if (sheetIndex.emplace(cell.tile, static_cast<int>(used.size())).second) {
+            used.push_back(&tiles[static_cast<size_t>(cell.tile)]);
+        }
+    }
+    // One row of tiles: every tile of a sheet counts, so a grid would add empty ones.
+    Canvas sheet(static_cast<int>(used.size()) * kCell, kCell);
+    for (size_t t = 0; t < used.size(); ++t) {
+        const int ox = static_cast<int>(t) * kCell;
         for (int y = 0; y < kCell; ++y) {
             for (int x = 0; x < kCell; ++x) {
-                sheet.Set(ox + x, oy + y, tiles[t].At(x, y));
+                sheet.Set(ox + x, y, used[t]->At(x, y));
             }
         }
     }
@@ -77,7 +122,8 @@ bool MapSource::Write(const std::string& directory, const std::string& name, con
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const Cell& cell = cells[static_cast<size_t>(r) * width + c];
-            const std::pair<int, int> key{cell.tile, cell.attribute};
+            const int tile = sheetIndex.at(cell.tile);
+            const std::pair<int, int> key{tile, cell.attribute};
             auto found = letters.find(key);
             if (found == letters.end()) {
                 const int letter = kFirstLetter + static_cast<int>(letters.size());
@@ -87,7 +133,7 @@ bool MapSource::Write(const std::string& directory, const std::string& name, con
                     return false;
                 }
                 found = letters.emplace(key, static_cast<char>(letter)).first;
-                legend << "tile " << found->second << ' ' << cell.tile << ' ' << int{cell.attribute} << '\n';
+                legend << "tile " << found->second << ' ' << tile << ' ' << int{cell.attribute} << '\n';
             }
             layout << found->second;
         }

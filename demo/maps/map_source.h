@@ -32,6 +32,10 @@ public:
     uint8_t Attribute(int column, int row) const;
     void SetAttribute(int column, int row, uint8_t attribute);
 
+    // Whether a character standing on 2 x 2 cells with its top-left at (fromColumn, fromRow) can walk to
+    // the same stand at (toColumn, toRow) over cells that are not walls.
+    bool Reachable(int fromColumn, int fromRow, int toColumn, int toRow) const;
+
     // A background sprite with its reference point; name is also its file name.
     void AddSprite(const std::string& spriteName, Canvas picture, int x, int y);
     // A placement at map pixel (x, y) of the sprite's reference point on a layer (0 ground, 1 standing,

@@ -65,9 +65,9 @@ struct House {
 
 const HouseStyle kStyles[] = {{5, 4, 0, false}, {7, 4, 1, true}, {6, 5, 2, false}};
 
-const House kHouses[] = {{8, 37, 0},  {18, 37, 1},  {47, 36, 2},  {62, 37, 0},  {70, 37, 0},
-                         {44, 52, 1}, {64, 52, 0},  {64, 62, 2},  {45, 63, 0},  {29, 14, 2},
-                         {42, 18, 0}, {27, 24, 1},  {99, 27, 0},  {103, 36, 0}, {96, 54, 1}};
+const House kHouses[] = {{8, 37, 0},  {18, 37, 1}, {47, 36, 2}, {62, 37, 0},  {70, 37, 0},
+                         {44, 52, 1}, {64, 52, 0}, {64, 62, 2}, {45, 63, 0},  {29, 14, 2},
+                         {42, 18, 0}, {27, 24, 1}, {99, 27, 0}, {103, 36, 0}, {96, 54, 1}};
 
 class Village {
 public:
@@ -88,6 +88,16 @@ public:
         PlaceWell();
         PlaceFences();
         PlaceTrees();
+        // Every door opens on ground that joins the road at the west edge of the map.
+        for (const House& house : kHouses) {
+            const HouseStyle& style = kStyles[house.style];
+            const int doorColumn = house.column + style.width / 2;
+            if (!source.Reachable(1, 44, doorColumn, house.row + style.depth)) {
+                std::fprintf(stderr, "demo-maps: village: the door of the house at %d %d cannot be reached\n",
+                             house.column, house.row);
+                return false;
+            }
+        }
         return source.Write(directory, "village", palette);
     }
 
@@ -116,8 +126,8 @@ private:
             key += static_cast<char>('0' + static_cast<int>(g));
         }
         key += static_cast<char>('0' + variant);
-        source.SetCell(c, r, key, [&](Canvas& tile) { DrawGroundTile(tile, colours, corners, variant); },
-                       attribute);
+        source.SetCell(
+            c, r, key, [&](Canvas& tile) { DrawGroundTile(tile, colours, corners, variant); }, attribute);
     }
 
     // Plain grass under something standing on it, blocking as given.
@@ -131,12 +141,12 @@ private:
             for (int c = 0; c < kWidth; ++c) {
                 const auto corners = Corners(c, r);
                 const int water = static_cast<int>(std::count(corners.begin(), corners.end(), Ground::Water));
-                const bool uniform = std::all_of(corners.begin(), corners.end(),
-                                                 [&](Ground g) { return g == corners[0]; });
+                const bool uniform =
+                    std::all_of(corners.begin(), corners.end(), [&](Ground g) { return g == corners[0]; });
                 int variant = 0;
                 if (uniform && corners[0] == Ground::Grass) {
                     const double pick = HashUnit(c, r, kSeed + 2);
-                    variant = SmoothNoise(c, r, 6, kSeed + 3) > 0.68 ? 3 : pick < 0.3 ? 1 : pick < 0.38 ? 2 : 0;
+                    variant = pick < 0.3 ? 1 : pick < 0.38 ? 2 : 0;
                 } else if (uniform) {
                     variant = HashUnit(c, r, kSeed + 4) < 0.35 ? 1 : 0;
                 }
@@ -164,9 +174,10 @@ private:
         for (int c = first - 1; c <= last + 1; ++c) {
             for (int r = top; r <= bottom; ++r) {
                 const int rail = r == top ? -1 : r == bottom ? 1 : 0;
-                source.SetCell(c, r, "bridge" + std::to_string(rail),
-                               [&](Canvas& tile) { DrawBridgeTile(tile, colours, rail); },
-                               rail == 0 ? kFloor : kLowWall);
+                source.SetCell(
+                    c, r, "bridge" + std::to_string(rail),
+                    [&](Canvas& tile) { DrawBridgeTile(tile, colours, rail); },
+                    rail == 0 ? kFloor : kLowWall);
                 Use(c, r);
             }
         }
@@ -184,7 +195,8 @@ private:
             for (int r = house.row; r < house.row + style.depth; ++r) {
                 for (int c = house.column; c < house.column + style.width; ++c) {
                     if (!Free(c, r)) {
-                        std::fprintf(stderr, "demo-maps: village: the house at %d %d stands on %d %d, not grass\n",
+                        std::fprintf(stderr,
+                                     "demo-maps: village: the house at %d %d stands on %d %d, not grass\n",
                                      house.column, house.row, c, r);
                         return false;
                     }
@@ -268,7 +280,8 @@ private:
             }
         }
         BlockGrass(c, r, kLowWall);
-        const std::string sprite = kind < 0.3 ? "pine" : "tree" + std::to_string(static_cast<int>(kind * 10) % 3);
+        const std::string sprite =
+            kind < 0.3 ? "pine" : "tree" + std::to_string(static_cast<int>(kind * 10) % 3);
         source.Place(sprite, c * kCell + 8, r * kCell + 14, 1);
     }
 

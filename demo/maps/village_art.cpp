@@ -14,10 +14,10 @@ VillageColours::VillageColours(Palette& palette)
       bark(palette, {52, 34, 22}, {122, 88, 54}, 4), plaster(palette, {168, 156, 136}, {244, 236, 214}, 5),
       roofs{Ramp(palette, {96, 32, 26}, {206, 96, 64}, 6), Ramp(palette, {128, 98, 44}, {226, 196, 116}, 6),
             Ramp(palette, {52, 60, 80}, {136, 148, 170}, 6)},
-      outline(palette.Add({24, 26, 20})), foam(palette.Add({206, 230, 242})), glass(palette.Add({40, 52, 74})),
-      glassLight(palette.Add({130, 162, 196})), beam(palette.Add({70, 48, 30})),
-      flowers{palette.Add({214, 58, 64}), palette.Add({240, 206, 64}), palette.Add({240, 240, 236}),
-              palette.Add({150, 88, 196})} {}
+      outline(palette.Add({24, 26, 20})), foam(palette.Add({206, 230, 242})),
+      glass(palette.Add({40, 52, 74})), glassLight(palette.Add({130, 162, 196})),
+      beam(palette.Add({70, 48, 30})), flowers{palette.Add({214, 58, 64}), palette.Add({240, 206, 64}),
+                                               palette.Add({240, 240, 236}), palette.Add({150, 88, 196})} {}
 
 namespace {
 
@@ -36,15 +36,15 @@ double Weight(const std::array<Ground, 4>& corners, Ground kind, double u, doubl
 }
 
 void GrassPixel(Canvas& tile, const VillageColours& colours, int x, int y, int variant, uint32_t seed) {
-    double t = 0.38 + 0.3 * SmoothNoise(x, y, 5, seed + 11);
+    double t = 0.45 + 0.12 * SmoothNoise(x, y, 5, seed + 11);
     const double blade = HashUnit(x, y, seed + 12);
     if (blade < 0.10) {
-        t += 0.25;
+        t += 0.16;
     } else if (blade < 0.18) {
-        t -= 0.2;
+        t -= 0.14;
     }
-    if (variant == 3) {
-        t -= 0.12; // a patch of darker, thicker grass
+    if (variant == 1) {
+        t += 0.05;
     }
     tile.Set(x, y, colours.grass.At(t));
 }
@@ -61,9 +61,9 @@ void DrawGroundTile(Canvas& tile, const VillageColours& colours, const std::arra
             // Borders wobble inside the tile but meet the neighbour's exactly on the tile's edges.
             const double taper = std::sin(std::numbers::pi * u) * std::sin(std::numbers::pi * v);
             const double water =
-                Weight(corners, Ground::Water, u, v) + (SmoothNoise(x, y, 5, seed) - 0.5) * 0.5 * taper;
+                Weight(corners, Ground::Water, u, v) + (SmoothNoise(x, y, 6, seed) - 0.5) * 0.3 * taper;
             const double path =
-                Weight(corners, Ground::Path, u, v) + (SmoothNoise(x, y, 4, seed + 1) - 0.5) * 0.45 * taper;
+                Weight(corners, Ground::Path, u, v) + (SmoothNoise(x, y, 5, seed + 1) - 0.5) * 0.35 * taper;
             if (water > 0.5) {
                 if (water < 0.54) {
                     tile.Set(x, y, colours.foam);
@@ -74,8 +74,13 @@ void DrawGroundTile(Canvas& tile, const VillageColours& colours, const std::arra
                     t += 0.3; // ripples
                 }
                 tile.Set(x, y, colours.water.At(t));
-            } else if (water > 0.36) {
-                const double t = 0.3 + 0.5 * SmoothNoise(x, y, 3, seed + 3) + (HashUnit(x, y, seed) < 0.1 ? 0.3 : 0);
+            } else if (water > 0.3) {
+                // A sandy shore, wet and darker at the water's edge.
+                double t =
+                    0.35 + 0.45 * SmoothNoise(x, y, 3, seed + 3) + (HashUnit(x, y, seed) < 0.1 ? 0.3 : 0);
+                if (water > 0.45) {
+                    t -= 0.35;
+                }
                 tile.Set(x, y, colours.sand.At(t));
             } else if (path > 0.5) {
                 double t = 0.42 + 0.3 * SmoothNoise(x, y, 4, seed + 4);
@@ -110,7 +115,7 @@ void DrawBridgeTile(Canvas& tile, const VillageColours& colours, int rail) {
         for (int x = 0; x < 16; ++x) {
             double t = 0.45 + 0.15 * ((x / 4) % 2) + 0.2 * (HashUnit(x / 4, y, 77) < 0.2 ? 1 : 0);
             if (x % 4 == 0) {
-                t = 0.1; // the gap between planks
+                t = 0.2; // the gap between planks
             }
             tile.Set(x, y, colours.wood.At(t));
         }
@@ -118,15 +123,19 @@ void DrawBridgeTile(Canvas& tile, const VillageColours& colours, int rail) {
     if (rail == 0) {
         return;
     }
-    const int beamTop = rail < 0 ? 1 : 11;
-    tile.FillRect(0, beamTop, 16, 3, colours.wood.At(0.7));
-    tile.FillRect(0, beamTop + 2, 16, 1, colours.wood.At(0.25));
-    tile.FillRect(6, beamTop - 1, 4, 5, colours.wood.At(0.35));
-    tile.FillRect(6, beamTop - 1, 1, 5, colours.wood.At(0.8));
-    tile.FillRect(0, beamTop + 3, 16, 1, colours.outline);
+    // The railing: a thick beam on posts, outlined, with its shadow falling on the planks below it.
+    const int beamTop = rail < 0 ? 2 : 8;
     if (rail < 0) {
-        tile.FillRect(0, beamTop + 4, 16, 2, colours.wood.At(0.15)); // the rail's shadow on the planks
+        tile.FillRect(0, beamTop + 6, 16, 3, colours.wood.At(0.1));
+    } else {
+        tile.FillRect(0, 15, 16, 1, colours.outline);
     }
+    tile.FillRect(0, beamTop, 16, 1, colours.outline);
+    tile.FillRect(0, beamTop + 1, 16, 3, colours.wood.Lightest());
+    tile.FillRect(0, beamTop + 4, 16, 1, colours.wood.At(0.5));
+    tile.FillRect(0, beamTop + 5, 16, 1, colours.outline);
+    tile.FillRect(6, beamTop - 1, 4, 7, colours.outline);
+    tile.FillRect(7, beamTop, 2, 5, colours.wood.At(0.55));
 }
 
 Canvas DrawHouse(const VillageColours& colours, const HouseStyle& style) {
@@ -203,12 +212,13 @@ Canvas DrawHouse(const VillageColours& colours, const HouseStyle& style) {
 
 namespace {
 
-void LeafCluster(Canvas& tree, const Ramp& leaves, double cx, double cy, double rx, double ry, uint32_t seed) {
+void LeafCluster(Canvas& tree, const Ramp& leaves, double cx, double cy, double rx, double ry,
+                 uint32_t seed) {
     tree.FillEllipse(cx, cy, rx, ry, leaves.At(0.3));
     for (int i = 0; i < 9; ++i) {
         const double angle = i * 2 * std::numbers::pi / 9 + HashUnit(i, 0, seed);
-        tree.FillEllipse(cx + std::cos(angle) * rx * 0.7, cy + std::sin(angle) * ry * 0.7, rx * 0.42, ry * 0.42,
-                         leaves.At(0.3));
+        tree.FillEllipse(cx + std::cos(angle) * rx * 0.7, cy + std::sin(angle) * ry * 0.7, rx * 0.42,
+                         ry * 0.42, leaves.At(0.3));
     }
     // Shade on the lower right, light on the upper left, a few bright leaf clumps.
     for (int y = 0; y < tree.Height(); ++y) {
@@ -253,8 +263,10 @@ Canvas DrawPineTree(const VillageColours& colours) {
         const double apex = 2 + tier * 11;
         const double bottom = apex + 22;
         const double half = 12 + tier * 3.5;
-        tree.FillPolygon({{fx + 0.5, apex}, {fx - half, bottom}, {fx + 1 + half, bottom}}, colours.pine.At(0.5));
-        tree.FillPolygon({{fx + 0.5, apex}, {fx + 0.5, bottom}, {fx + 1 + half, bottom}}, colours.pine.At(0.15));
+        tree.FillPolygon({{fx + 0.5, apex}, {fx - half, bottom}, {fx + 1 + half, bottom}},
+                         colours.pine.At(0.5));
+        tree.FillPolygon({{fx + 0.5, apex}, {fx + 0.5, bottom}, {fx + 1 + half, bottom}},
+                         colours.pine.At(0.15));
         tree.Line(fx - half + 2, bottom - 1, fx + half - 1, bottom - 1, 1, colours.pine.At(0.05));
         tree.Line(fx, apex + 3, fx - half * 0.6, bottom - 3, 1, colours.pine.At(0.85));
     }
@@ -275,7 +287,11 @@ Canvas DrawRock(const VillageColours& colours) {
     Canvas rock(30, 24);
     const double fx = kSmallFootX;
     const double fy = kSmallFootY;
-    rock.FillPolygon({{fx - 9, fy}, {fx - 8, fy - 7}, {fx - 3, fy - 12}, {fx + 5, fy - 11}, {fx + 10, fy - 5},
+    rock.FillPolygon({{fx - 9, fy},
+                      {fx - 8, fy - 7},
+                      {fx - 3, fy - 12},
+                      {fx + 5, fy - 11},
+                      {fx + 10, fy - 5},
                       {fx + 10, fy}},
                      colours.stone.At(0.35));
     rock.FillPolygon({{fx - 7, fy - 6}, {fx - 3, fy - 11}, {fx + 4, fy - 10}, {fx + 1, fy - 5}},

@@ -23,15 +23,16 @@ struct VillageColours {
 // variant picks one of a few looks of the same corners.
 void DrawGroundTile(Canvas& tile, const VillageColours& colours, const std::array<Ground, 4>& corners,
                     int variant);
-// A bridge tile: planks across the river; rail draws the railing on its top (-1) or bottom (1) edge.
+// A bridge tile: planks across the river; rail draws the railing on its top (-1) or bottom (1) edge,
+// or none (0).
 void DrawBridgeTile(Canvas& tile, const VillageColours& colours, int rail);
 
 // The footprints of the houses in cells; the sprite's reference point is the bottom-left corner of the
 // footprint.
 struct HouseStyle {
-    int width;  // cells
-    int depth;  // cells
-    int roof;   // index into VillageColours::roofs
+    int width;   // cells
+    int depth;   // cells
+    int roof;    // index into VillageColours::roofs
     bool timber; // dark timber framing on the front wall
 };
 constexpr int kHouseMarginLeft = 4;

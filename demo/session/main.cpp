@@ -1,8 +1,7 @@
-// morvik-session-art: draws the art of the demo's running game — the item icons ("item00.act"), the
-// loading bar step ("win8.act") and the tiles of the village and the cave — as indexed PNG frames with a
-// sprite source and a map source each, which "morvik-data act build" and "map build" compile.
+// morvik-session-art: draws the art of the demo's running game, the item icons ("item00.act") and the
+// loading bar step ("win8.act"), as indexed PNG frames with a sprite source each, which "morvik-data act
+// build" compiles.
 #include "icon_art.h"
-#include "scene_maps.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -14,7 +13,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     std::filesystem::create_directories(argv[1], error);
-    if (!WriteItemIcons(argv[1]) || !WriteLoadingBar(argv[1]) || !WriteSceneMaps(argv[1])) {
+    if (!WriteItemIcons(argv[1]) || !WriteLoadingBar(argv[1])) {
         std::fprintf(stderr, "morvik-session-art: cannot write the art into %s\n", argv[1]);
         return 1;
     }

@@ -256,12 +256,12 @@ void CoreGameClass::ProcessSessionEvents() {
         }
         if (code == kEventDeleteObject) {
             const int index = PopQueuedElement();
+            if (GameWindowBase* object = Objects().At(index)) {
+                Unregister(AsParam(object)); // clears its slots, the focus among them
+                delete object;
+            }
             if (slots[kSlotScene].index == index) {
                 slots[kSlotScene].index = -1;
-            }
-            if (GameWindowBase* object = Objects().At(index)) {
-                Unregister(AsParam(object));
-                delete object;
             }
         } else if (code == kEventFocus) {
             const int index = PopQueuedElement();

@@ -13,7 +13,7 @@
 
 std::unique_ptr<RawItemRecord[]> RawItemCollection62k;
 std::unique_ptr<ItemTableEntry[]> ItemStruct12k;
-std::unique_ptr<CoreActClass> Item00Act;
+CoreActClass* Item00Act = nullptr;
 
 namespace {
 
@@ -220,8 +220,10 @@ void LoadItemTable() {
         UnpackedFileBase::LoadFileFromArchive("item00.txt", kResourceBufferSize));
     ReadItemList(list.get(), "item00.txt");
     list.reset();
-    Item00Act = std::make_unique<CoreActClass>("item00.act");
-    BuildItemTable(Item00Act.get());
+    // Made on the first call, so it is destroyed at exit before the caches, which exist from the start.
+    static const std::unique_ptr<CoreActClass> icons = std::make_unique<CoreActClass>("item00.act");
+    Item00Act = icons.get();
+    BuildItemTable(Item00Act);
 }
 
 const ItemTableEntry* ItemEntry(int itemNumber) {

@@ -47,8 +47,9 @@ struct ItemTableEntry {
 // null until the first load.
 extern std::unique_ptr<RawItemRecord[]> RawItemCollection62k;
 extern std::unique_ptr<ItemTableEntry[]> ItemStruct12k;
-// The icons; also the mark that the table has been loaded.
-extern std::unique_ptr<CoreActClass> Item00Act;
+// The icons; also the mark that the table has been loaded. Owned by LoadItemTable, which keeps them until
+// the program ends (and releases them before the sprite caches they hold references into).
+extern CoreActClass* Item00Act;
 
 // The flag word of a code string: character k with digit value d adds d x 2^k for k = 0 .. 8 and
 // d x 2^(k+2) for k = 9 .. 18, so character 8 (0 .. 7) is the category in bits 8 .. 10.

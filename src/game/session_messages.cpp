@@ -199,6 +199,10 @@ void CoreGameClass::Unregister(long long object) {
     if (index < 0) {
         return;
     }
+    // The focused scene's selection list goes with the scene.
+    if (slots[kSlotScene].index == index) {
+        BorrowSelectionList(nullptr);
+    }
     // A slot or window index left pointing at a freed entry would reach whatever is stored there next.
     for (InterfaceSlot& slot : slots) {
         if (slot.index == index) {

@@ -68,9 +68,14 @@ BitmapHandle UnpackedFileBitmap::ParseBmpBytes(std::span<const uint8_t> bytes, c
     const auto width = static_cast<int32_t>(ReadU32(info + 4));
     const auto height = static_cast<int32_t>(ReadU32(info + 8));
     const int bitsPerPixel = info[14];
+    const uint32_t compression = ReadU32(info + 16);
     const uint32_t coloursUsed = ReadU32(info + 32);
     if (bitsPerPixel != 8) {
         return Reject(name, "only 8-bit palettised images are supported");
+    }
+    // Run-length-compressed rows would otherwise be read as plain pixels and show as noise.
+    if (compression != 0) {
+        return Reject(name, "compressed BMP (save it uncompressed)");
     }
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide) {
         return Reject(name, "width or height out of range (1 to 4096, rows stored bottom-up)");

@@ -9,13 +9,6 @@ int16_t GlobalStructColors2048[2048] = {};
 int16_t SingleRowPixels640[640] = {};
 int32_t PauseState = 0;
 
-namespace {
-
-// The first column of a span that left its row; no search hint accepts it.
-constexpr int16_t kUnlinked = 0x7FFF;
-
-} // namespace
-
 void SpanPool::NextBlock() {
     block = free == nullptr ? 0 : block + 1;
     if (block == blocks.size()) {
@@ -35,6 +28,9 @@ RenderArrays::RenderArrays(int width, int height)
     : width(std::clamp(width, 1, kMaxWindowWidth)), height(std::clamp(height, 1, kMaxWindowHeight)),
       rows(static_cast<size_t>(this->height)), previousRows(static_cast<size_t>(this->height)),
       rowCallsChanged(static_cast<size_t>(this->height), 0) {
+    for (GatheredRow& row : gathered) {
+        row.opaque.reserve(static_cast<size_t>(this->width));
+    }
     PrepareNextRenderBuffer();
     PrepareNextRenderBuffer();
 }
@@ -125,32 +121,21 @@ void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* so
     }
 }
 
+void RenderArrays::MarkHints(RowState& row, RenderSpan* span, int from, int to) {
+    for (int b = (from + (1 << kHintShift) - 1) >> kHintShift; (b << kHintShift) < to; ++b) {
+        row.hints[b] = span;
+    }
+}
+
 // Walks the spans over [x0, x1) left to right. Columns under a deeper span stay; the others go to one new
 // span per consecutive run ("run"), cutting, overwriting or unlinking the old spans so that the row stays a
 // partition. A span that takes over the start of an old one is written into the old node, so no walk needs
-// the node before it.
+// the node before it. Every node that comes to hold a hinted column is entered in the hints.
 void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth) {
-    const int bucket = x0 >> kHintShift;
-    const int bucketStart = bucket << kHintShift;
-    RenderSpan* span = row.opaque;
-    for (int b = bucket; b >= 0; --b) {
-        if (row.hints[b]->x0 <= (b << kHintShift)) {
-            span = row.hints[b];
-            break;
-        }
-    }
-    RenderSpan* holdsBucketStart = nullptr;
-    for (;;) {
-        if (holdsBucketStart == nullptr && span->x1 > bucketStart) {
-            holdsBucketStart = span;
-        }
-        if (span->x1 > x0) {
-            break;
-        }
+    RenderSpan* span = row.hints[x0 >> kHintShift];
+    while (span->x1 <= x0) {
         span = span->next;
     }
-    row.hints[bucket] = holdsBucketStart;
-
     RenderSpan* run = nullptr; // when set, run->next == span
     int pos = x0;
     while (pos < x1) {
@@ -167,9 +152,11 @@ void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* so
         if (pos > span->x0) {
             // The old span keeps its left part.
             RenderSpan* added = NewSpan(pos, segmentEnd, taken, depth, span->next);
+            MarkHints(row, added, pos, segmentEnd);
             if (segmentEnd < span->x1) {
                 added->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0),
                                       span->depth, span->next);
+                MarkHints(row, added->next, segmentEnd, span->x1);
                 span->x1 = static_cast<int16_t>(pos);
                 span->next = added;
                 return;
@@ -185,12 +172,14 @@ void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* so
             // The old span keeps its right part.
             if (run != nullptr) {
                 run->x1 = static_cast<int16_t>(segmentEnd);
+                MarkHints(row, run, pos, segmentEnd);
                 span->source += segmentEnd - span->x0;
                 span->x0 = static_cast<int16_t>(segmentEnd);
                 return;
             }
             span->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0), span->depth,
                                  span->next);
+            MarkHints(row, span->next, segmentEnd, span->x1);
             span->x1 = static_cast<int16_t>(segmentEnd);
             span->source = taken;
             span->depth = depth;
@@ -200,7 +189,7 @@ void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* so
         if (run != nullptr) {
             run->x1 = static_cast<int16_t>(segmentEnd);
             run->next = span->next;
-            span->x0 = kUnlinked;
+            MarkHints(row, run, pos, segmentEnd);
             span = run->next;
         } else {
             span->source = taken;
@@ -223,6 +212,32 @@ bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
         b = b->next;
     }
     return a == b;
+}
+
+// Copies count pixels. Most spans are a few dozen pixels wide, too short to repay a call to memcpy, so
+// those are copied in overlapping blocks of 4 or 8 pixels.
+void CopyPixels(void* to, const int16_t* from, int count) {
+    auto* out = static_cast<unsigned char*>(to);
+    const auto* in = reinterpret_cast<const unsigned char*>(from);
+    const auto bytes = static_cast<size_t>(count) * sizeof(int16_t);
+    if (bytes > 64) {
+        std::memcpy(out, in, bytes);
+    } else if (bytes >= 32) {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + 16, in + 16, 16);
+        std::memcpy(out + bytes - 32, in + bytes - 32, 16);
+        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
+    } else if (bytes >= 16) {
+        std::memcpy(out, in, 16);
+        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
+    } else if (bytes >= 8) {
+        std::memcpy(out, in, 8);
+        std::memcpy(out + bytes - 8, in + bytes - 8, 8);
+    } else {
+        for (size_t i = 0; i < bytes; i += sizeof(int16_t)) {
+            std::memcpy(out + i, in + i, sizeof(int16_t));
+        }
+    }
 }
 
 // Eight pixels at a time.
@@ -270,7 +285,7 @@ void RenderArrays::CopyChangedColumns(const RenderSpan* current, const RenderSpa
         const int end = std::min(current->x1, previous->x1);
         const int16_t* now = current->source + (pos - current->x0);
         if (now != previous->source + (pos - previous->x0)) {
-            std::memcpy(out + pos, now, static_cast<size_t>(end - pos) * sizeof(uint16_t));
+            CopyPixels(out + pos, now, end - pos);
         }
         pos = end;
         if (current->x1 == end) {
@@ -282,36 +297,70 @@ void RenderArrays::CopyChangedColumns(const RenderSpan* current, const RenderSpa
     }
 }
 
-void RenderArrays::ComposeRow(const RowState& row, uint16_t* out) {
-    if (row.translucent == nullptr) {
-        for (const RenderSpan* span = row.opaque; span != nullptr; span = span->next) {
-            std::memcpy(out + span->x0, span->source,
-                        static_cast<size_t>(span->x1 - span->x0) * sizeof(int16_t));
+// The nodes of a row's lists lie wherever the pool handed them out, so walking a list waits on memory at
+// every step; walking the lists of several rows side by side lets those fetches overlap.
+void RenderArrays::GatherRows(int first, int count) {
+    const RenderSpan* opaque[kGatherRows];
+    const RenderSpan* glass[kGatherRows];
+    for (int k = 0; k < count; ++k) {
+        gathered[k].opaque.clear();
+        gathered[k].translucent.clear();
+        opaque[k] = rows[static_cast<size_t>(first + k)].opaque;
+        glass[k] = rows[static_cast<size_t>(first + k)].translucent;
+    }
+    for (bool walking = true; walking;) {
+        walking = false;
+        for (int k = 0; k < count; ++k) {
+            if (opaque[k] != nullptr) {
+                gathered[k].opaque.push_back(opaque[k]);
+                opaque[k] = opaque[k]->next;
+                walking = true;
+            }
+            if (glass[k] != nullptr) {
+                gathered[k].translucent.push_back(glass[k]);
+                glass[k] = glass[k]->next;
+                walking = true;
+            }
+        }
+    }
+}
+
+void RenderArrays::ComposeRow(const GatheredRow& row, uint16_t* out) {
+    if (row.translucent.empty()) {
+        for (const RenderSpan* span : row.opaque) {
+            CopyPixels(out + span->x0, span->source, span->x1 - span->x0);
         }
         return;
     }
     int16_t* composed = SingleRowPixels640;
-    size_t spans = 0;
-    for (const RenderSpan* span = row.opaque; span != nullptr; span = span->next) {
-        std::memcpy(composed + span->x0, span->source,
-                    static_cast<size_t>(span->x1 - span->x0) * sizeof(int16_t));
-        spanIndex[spans++] = span;
+    for (const RenderSpan* span : row.opaque) {
+        CopyPixels(composed + span->x0, span->source, span->x1 - span->x0);
     }
-    // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth.
+    // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth;
+    // neighbouring spans that it covers are blended as one run.
     const auto mask = static_cast<uint16_t>(RgbMask);
-    for (const RenderSpan* glass = row.translucent; glass != nullptr; glass = glass->next) {
-        const RenderSpan* const* first =
-            std::upper_bound(spanIndex, spanIndex + spans, glass->x0,
-                             [](int x, const RenderSpan* span) { return x < span->x1; });
-        for (const RenderSpan* const* it = first; it != spanIndex + spans && (*it)->x0 < glass->x1; ++it) {
-            const RenderSpan& span = **it;
-            if (span.depth > glass->depth) {
+    for (const RenderSpan* glass : row.translucent) {
+        auto span = std::upper_bound(row.opaque.begin(), row.opaque.end(), glass->x0,
+                                     [](int x, const RenderSpan* opaque) { return x < opaque->x1; });
+        int runFrom = glass->x0;
+        int runTo = glass->x0;
+        auto blendRun = [&] {
+            if (runFrom < runTo) {
+                BlendHalf(composed + runFrom, glass->source + (runFrom - glass->x0), runTo - runFrom, mask);
+            }
+        };
+        for (; span != row.opaque.end() && (*span)->x0 < glass->x1; ++span) {
+            if ((*span)->depth > glass->depth) {
                 continue;
             }
-            const int from = std::max<int>(span.x0, glass->x0);
-            const int to = std::min<int>(span.x1, glass->x1);
-            BlendHalf(composed + from, glass->source + (from - glass->x0), to - from, mask);
+            const int from = std::max<int>((*span)->x0, glass->x0);
+            if (from != runTo) {
+                blendRun();
+                runFrom = from;
+            }
+            runTo = std::min<int>((*span)->x1, glass->x1);
         }
+        blendRun();
     }
     std::memcpy(out, composed, static_cast<size_t>(width) * sizeof(uint16_t));
 }
@@ -321,25 +370,37 @@ void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw
     for (size_t k = callCount; k < previousCallCount; ++k) {
         rowCallsChanged[previousCalls[k].Row()] = 1;
     }
-    for (int r = 0; r < height; ++r) {
-        auto* out = reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target) +
-                                                static_cast<intptr_t>(pitchBytes) * r);
-        RowState& row = rows[static_cast<size_t>(r)];
-        RowState& before = previousRows[static_cast<size_t>(r)];
-        if (!fullRedraw) {
-            // Equal drawing calls build equal rows, so such a row needs no span-by-span comparison.
-            if (rowCallsChanged[static_cast<size_t>(r)] == 0) {
-                continue;
-            }
-            const bool sameGlass = SameTranslucent(row.translucent, before.translucent);
-            if (sameGlass && SameOpaque(row.opaque, before.opaque)) {
-                continue;
-            }
-            if (row.translucent == nullptr && before.translucent == nullptr) {
-                CopyChangedColumns(row.opaque, before.opaque, width, out);
-                continue;
+    auto rowOut = [target, pitchBytes](int r) {
+        return reinterpret_cast<uint16_t*>(reinterpret_cast<uint8_t*>(target) +
+                                           static_cast<intptr_t>(pitchBytes) * r);
+    };
+    if (fullRedraw) {
+        for (int first = 0; first < height; first += kGatherRows) {
+            const int count = std::min(kGatherRows, height - first);
+            GatherRows(first, count);
+            for (int k = 0; k < count; ++k) {
+                ComposeRow(gathered[k], rowOut(first + k));
             }
         }
-        ComposeRow(row, out);
+        return;
+    }
+    for (int r = 0; r < height; ++r) {
+        uint16_t* out = rowOut(r);
+        RowState& row = rows[static_cast<size_t>(r)];
+        RowState& before = previousRows[static_cast<size_t>(r)];
+        // Equal drawing calls build equal rows, so such a row needs no span-by-span comparison.
+        if (rowCallsChanged[static_cast<size_t>(r)] == 0) {
+            continue;
+        }
+        const bool sameGlass = SameTranslucent(row.translucent, before.translucent);
+        if (sameGlass && SameOpaque(row.opaque, before.opaque)) {
+            continue;
+        }
+        if (row.translucent == nullptr && before.translucent == nullptr) {
+            CopyChangedColumns(row.opaque, before.opaque, width, out);
+            continue;
+        }
+        GatherRows(r, 1);
+        ComposeRow(gathered[0], out);
     }
 }

@@ -76,6 +76,7 @@ public:
     // The row's opaque spans, left to right.
     const RenderSpan* OpaqueRow(int row) const { return rows[static_cast<size_t>(row)].opaque; }
 
+
 private:
     // Columns per entry of a row's search hints.
     static constexpr int kHintShift = 4;
@@ -96,16 +97,24 @@ private:
         RenderSpan* opaque = nullptr;
         RenderSpan* translucent = nullptr; // in depth order, equal depths in drawing order
         RenderSpan* translucentTail = nullptr;
-        // Spans known to start at or before column k << kHintShift, to start searches near their column;
-        // a hint that was cut past that column or left the list is skipped.
+        // hints[k] is the span that holds column k << kHintShift, where an insertion's search starts.
         RenderSpan* hints[kHints];
     };
 
     RenderSpan* NewSpan(int x0, int x1, const int16_t* source, int depth, RenderSpan* next);
     void InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth);
+    // Enters span in the hints of the columns from ... to - 1 that have one.
+    static void MarkHints(RowState& row, RenderSpan* span, int from, int to);
     void RecordCall(uint32_t place, int32_t depth, const int16_t* source);
     void GrowCalls();
-    void ComposeRow(const RowState& row, uint16_t* out);
+    // The spans of a row in list order, collected before the row is composed.
+    struct GatheredRow {
+        std::vector<const RenderSpan*> opaque;
+        std::vector<const RenderSpan*> translucent;
+    };
+    static constexpr int kGatherRows = 4;
+    void GatherRows(int first, int count);
+    void ComposeRow(const GatheredRow& row, uint16_t* out);
     static void CopyChangedColumns(const RenderSpan* current, const RenderSpan* previous, int width,
                                    uint16_t* out);
 
@@ -121,5 +130,5 @@ private:
     std::vector<uint8_t> rowCallsChanged; // per row: a call to it differs from the previous frame's
     SpanPool pools[2];
     int currentPool = 0;
-    const RenderSpan* spanIndex[kMaxWindowWidth] = {};
+    GatheredRow gathered[kGatherRows];
 };

@@ -30,5 +30,7 @@ extern CharacterRecord* TeamCharacterList[kPartyListSize];
 extern CharacterRecord* BenchedCharacterList[kPartyListSize];
 
 // Removes from the list the first record (up to the first null entry) whose character object is the
-// given one, frees it and moves the later entries one place forward. Returns whether one was found.
+// given one, frees it and moves the later entries one place forward; a sidebar row of
+// ActiveTeamCharacterSlots that held the record is freed too. Called by GameWindowBase's destructor. Returns
+// whether one was found.
 bool RemovePartyRecordOf(CharacterRecord* (&list)[kPartyListSize], const GameWindowBase* object);

@@ -41,21 +41,33 @@ PathfindingNode* PathfindingState::FindPath_AvoidWallsOnly() {
     return ContinuePathSearch(StepTest::BodyOffWalls);
 }
 
+// The searches that reset and then pop node after node: a popped node whose cell holds an object id that
+// meets the goal ends the search, and so does the first popped node of level depth - 1; null when the
+// queue runs empty first. The single-cell test of the object finders does not expand cells next to the
+// map's top and left edges (x or y of 1 or less); they are only looked at.
+template <typename Goal>
+PathfindingNode* PathfindingState::SearchFrom(int x, int y, int depth, StepTest test, Goal goal) {
+    Reset();
+    StartAt(x, y);
+    for (;;) {
+        if (test != StepTest::CellOffWalls || (currentX > 1 && currentY > 1)) {
+            ExpandCurrent(test, false);
+        }
+        if (!AdvanceToNextNode()) {
+            return nullptr;
+        }
+        const int value = grid->GetCollisionMapValueAtCoordindate(currentX, currentY);
+        if ((value >= 0 && goal(value)) || nextG >= depth) {
+            return currentNode;
+        }
+    }
+}
+
 PathfindingNode* PathfindingState::AStarPathfinding_NavigateAroundObjects(int x, int y, int depth) {
     if (depth < 1) {
         return nullptr;
     }
-    Reset();
-    StartAt(x, y);
-    for (;;) {
-        ExpandCurrent(StepTest::BodyOffWalls, false);
-        if (!AdvanceToNextNode()) {
-            return nullptr;
-        }
-        if (nextG >= depth) {
-            return currentNode;
-        }
-    }
+    return SearchFrom(x, y, depth, StepTest::BodyOffWalls, [](int) { return false; });
 }
 
 bool PathfindingState::ObjectOnOppositeSide(int collisionValue, int flags) const {
@@ -73,27 +85,16 @@ bool PathfindingState::ObjectOnOppositeSide(int collisionValue, int flags) const
     }
 }
 
-// The single-cell search of the object finders: cells next to the map's top and left edges (x or y of
-// 1 or less) are looked at but not expanded.
+// The object finders: the object id on the cell where the search stopped, if the search stopped for it
+// rather than for the depth; -1 otherwise.
 template <typename Goal>
 int PathfindingState::SearchCells(int x, int y, int depth, Goal goal) {
-    Reset();
-    StartAt(x, y);
-    for (;;) {
-        if (currentX > 1 && currentY > 1) {
-            ExpandCurrent(StepTest::CellOffWalls, false);
-        }
-        if (!AdvanceToNextNode()) {
-            return -1;
-        }
-        const int value = grid->GetCollisionMapValueAtCoordindate(currentX, currentY);
-        if (value >= 0 && goal(value)) {
-            return value;
-        }
-        if (nextG >= depth) {
-            return -1;
-        }
+    const PathfindingNode* node = SearchFrom(x, y, depth, StepTest::CellOffWalls, goal);
+    if (node == nullptr) {
+        return -1;
     }
+    const int value = grid->GetCollisionMapValueAtCoordindate(node->x, node->y);
+    return value >= 0 && goal(value) ? value : -1;
 }
 
 int PathfindingState::FindObjectByFlags(int x, int y, int depth, int flags) {
@@ -114,16 +115,6 @@ PathfindingNode* PathfindingState::VisionTargetSearch(int x, int y, int depth, i
     if (depth < 1) {
         return nullptr;
     }
-    Reset();
-    StartAt(x, y);
-    for (;;) {
-        ExpandCurrent(StepTest::BodyOffWalls, false);
-        if (!AdvanceToNextNode()) {
-            return nullptr;
-        }
-        const int value = grid->GetCollisionMapValueAtCoordindate(currentX, currentY);
-        if ((value >= 0 && ObjectOnOppositeSide(value, flags)) || nextG >= depth) {
-            return currentNode;
-        }
-    }
+    return SearchFrom(x, y, depth, StepTest::BodyOffWalls,
+                      [&](int id) { return ObjectOnOppositeSide(id, flags); });
 }

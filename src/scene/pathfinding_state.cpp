@@ -119,19 +119,12 @@ int PathfindingState::IsCoordinateVisited(int key, int bucket) const {
     return 0;
 }
 
-PathfindingNode* PathfindingState::CreateNode(PathfindingNode* parent, int x, int y, int direction, int g) {
-    return IsCoordinateVisited(KeyOf(x, y), BucketOf(x, y)) ? nullptr
-                                                            : InsertNode(parent, x, y, direction, g);
-}
-
 // Creates a node that is known not to be visited.
 inline PathfindingNode* PathfindingState::InsertNode(PathfindingNode* parent, int x, int y, int direction,
                                                      int g) {
     const int key = KeyOf(x, y);
     const int bucket = BucketOf(x, y);
-    PathfindingNode* node = currentBlock != nullptr && nodesUsed < PathfindingNodeBlock::kNodes
-                                ? &currentBlock->nodes[nodesUsed++]
-                                : AllocatePathNode();
+    PathfindingNode* node = AllocatePathNode();
     node->x = static_cast<int16_t>(x);
     node->y = static_cast<int16_t>(y);
     node->g = g;
@@ -145,8 +138,10 @@ inline PathfindingNode* PathfindingState::InsertNode(PathfindingNode* parent, in
 }
 
 int PathfindingState::PushOpenNode(PathfindingNode* parent, int x, int y, int direction, int g) {
-    const PathfindingNode* node = CreateNode(parent, x, y, direction, g);
-    return node != nullptr ? node->key : 0;
+    if (IsCoordinateVisited(KeyOf(x, y), BucketOf(x, y))) {
+        return 0;
+    }
+    return InsertNode(parent, x, y, direction, g)->key;
 }
 
 PathfindingNode* PathfindingState::PopHighestPriorityNodeFromOpenList() {

@@ -92,7 +92,6 @@ private:
 
     void Reset();
     void StartAt(int x, int y);
-    PathfindingNode* CreateNode(PathfindingNode* parent, int x, int y, int direction, int g);
     PathfindingNode* InsertNode(PathfindingNode* parent, int x, int y, int direction, int g);
     template <StepTest test>
     uint32_t BlockedAround(bool inside) const;
@@ -104,6 +103,8 @@ private:
     // Pops the next node into the cell being expanded; false (current node null) when the queue is empty.
     bool AdvanceToNextNode();
     PathfindingNode* ContinuePathSearch(StepTest test);
+    template <typename Goal>
+    PathfindingNode* SearchFrom(int x, int y, int depth, StepTest test, Goal goal);
     template <typename Goal>
     int SearchCells(int x, int y, int depth, Goal goal);
     bool ObjectOnOppositeSide(int collisionValue, int flags) const;

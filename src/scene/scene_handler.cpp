@@ -215,7 +215,7 @@ void SceneHandler::Focus(long long object) {
 
 void SceneHandler::PlaySoundAt(long long sound, long long object) {
     // Sounds beyond the effect list are dropped like unknown ones.
-    if (sound < 1 || sound >= kSfxSlots || PtrSfxObject == nullptr) {
+    if (sound < 1 || sound >= kSfxSlots) {
         return;
     }
     int pan = 0;
@@ -232,7 +232,11 @@ void SceneHandler::PlaySoundAt(long long sound, long long object) {
         }
         pan = dx * 100 / 495 + 128;
     }
-    PtrSfxObject->RunPlay(ListOfSfxBuffers[sound], 255, pan);
+    // The pan is drawn from the random generator even without a sound device, so that the game's random
+    // sequence does not depend on whether sound could be played.
+    if (PtrSfxObject != nullptr) {
+        PtrSfxObject->RunPlay(ListOfSfxBuffers[sound], 255, pan);
+    }
 }
 
 void SceneHandler::Unregister(GameWindowBase* object) {

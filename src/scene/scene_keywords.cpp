@@ -122,8 +122,9 @@ void SceneInstance::RunKnownKeyword(int code) {
         char condition[kWordSize];
         ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", condition);
         const bool negated = condition[0] == '!';
-        const int flag = std::atoi(condition + (negated ? 1 : 0));
-        const int32_t value = GameFlagValue(flag);
+        // Numbers beyond the flags (or beyond int) name no flag and read as 0.
+        const long flag = std::strtol(condition + (negated ? 1 : 0), nullptr, 10);
+        const int32_t value = flag >= 0 && flag < kGameFlagCount ? GameFlagValue(static_cast<int>(flag)) : 0;
         const bool holds = negated ? value != 1 : value != 0;
         if (!holds && SkipConditional(true) == Skip::SectionEnded) {
             HandOver();

@@ -32,21 +32,13 @@ void PathfindingState::GenerateInitialPathNodes(int x, int y, int range) {
     }
     const int reach = (range + 1) >> 1;
 
-    // The centre block and the four around it are seen from the start.
-    if (bx > 0 && by > 0) {
-        PushOpenNode(nullptr, bx, by, kFloodStartDirection, 0);
-    }
-    if (bx - 1 > 0 && by > 0) {
-        PushOpenNode(nullptr, bx - 1, by, kFloodStartDirection, 0);
-    }
-    if (bx + 1 > 0 && by > 0) {
-        PushOpenNode(nullptr, bx + 1, by, kFloodStartDirection, 0);
-    }
-    if (bx > 0 && by - 1 > 0) {
-        PushOpenNode(nullptr, bx, by - 1, kFloodStartDirection, 0);
-    }
-    if (bx > 0 && by + 1 > 0) {
-        PushOpenNode(nullptr, bx, by + 1, kFloodStartDirection, 0);
+    // The centre block and the four around it are seen from the start, except those in the top row or the
+    // left column of blocks (the border).
+    constexpr int kSeeds[5][2] = {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& [dx, dy] : kSeeds) {
+        if (bx + dx > 0 && by + dy > 0) {
+            PushOpenNode(nullptr, bx + dx, by + dy, kFloodStartDirection, 0);
+        }
     }
 
     StartAt(bx, by);

@@ -1,5 +1,6 @@
 // The darkening of what the party does not see, drawn over the play area through the scene's camera.
 
+#include <algorithm>
 #include <array>
 
 #include "scene/camera_base.h"
@@ -48,7 +49,9 @@ void GridHandler::DarkenAroundCharacter(unsigned x, unsigned y, SceneClassCamera
             DrawBlack(camera, left, r, kViewRight, 16);
         } else {
             if (charX - 16 > left) {
-                DrawBlack(camera, left, r, charX - left - 16, 16);
+                // A character beyond the view's right edge would ask for a block wider than the view, and
+                // the camera reads its source row by row at that width: only the visible part is drawn.
+                DrawBlack(camera, left, r, std::min(charX - left - 16, kViewRight), 16);
             }
             DrawBlack(camera, charX + 48, r, kViewRight, 16);
         }

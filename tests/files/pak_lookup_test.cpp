@@ -3,9 +3,12 @@
 // names of its own.
 #include "files_fixtures.h"
 
+#include "files/memory_stream.h"
 #include "files/pak_archive.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -129,6 +132,70 @@ TEST(PakLookup, LongNamesAreNotFound) {
     std::string huge(100000, '/');
     EXPECT_EQ(Content(huge.c_str()), "<none>");
     EXPECT_EQ(UnpackedFileBase::LoadFileFromArchive(nullptr, kResourceBufferSize), nullptr);
+}
+
+// The search the lookup must reproduce: newest archive first, directory order, whole names with A-Z
+// folded, records of other types passed over.
+const ArchiveEntry* ScanArchives(const std::string& name, UnpackedFilePakStruct** found) {
+    for (UnpackedFilePakStruct* archive = GlobalUnpackedFilePakStruct; archive != nullptr;
+         archive = archive->next) {
+        for (const ArchiveEntry& entry : archive->entries) {
+            std::string a = name;
+            std::string b = entry.name;
+            for (std::string* text : {&a, &b}) {
+                for (char& c : *text) {
+                    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+                }
+            }
+            if (a == b && (entry.type == kPakEntryStored || entry.type == kPakEntryCompressed)) {
+                *found = archive;
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+TEST(PakLookup, TheNameIndexAnswersAsTheScanOfEveryArchive) {
+    // Four archives drawing on one small pool of names, in random case, with repeats inside an archive
+    // and records of invisible types, so that every rule of the search decides some answers.
+    std::mt19937 random(20261218);
+    auto randomCase = [&random](std::string name) {
+        for (char& c : name) {
+            if (c >= 'a' && c <= 'z' && random() % 2 == 0) {
+                c = static_cast<char>(c - 32);
+            }
+        }
+        return name;
+    };
+    std::vector<std::string> pool;
+    for (int i = 0; i < 40; ++i) {
+        pool.push_back("index-" + std::string(1, static_cast<char>('a' + i % 26)) + std::to_string(i) +
+                       ".act");
+    }
+    for (int a = 0; a < 4; ++a) {
+        std::vector<PakSourceEntry> entries;
+        for (int i = 0; i < 60; ++i) {
+            const uint8_t types[] = {0, 0, 0, 1, 2, 7};
+            entries.push_back(RawEntry(randomCase(pool[random() % pool.size()]), types[random() % 6],
+                                       Bytes(std::to_string(a * 100 + i)), 0));
+        }
+        UnpackedFileBase::LoadAndClosePak(new UnpackedFileMemory(ArchiveOf(entries)), "index.pak");
+    }
+    int found = 0;
+    for (const std::string& name : pool) {
+        for (const std::string& query : {name, randomCase(name), name + "x", name.substr(1)}) {
+            UnpackedFilePakStruct* indexed = nullptr;
+            UnpackedFilePakStruct* scanned = nullptr;
+            const ArchiveEntry* expected = ScanArchives(query, &scanned);
+            EXPECT_EQ(FindArchiveEntry(query.c_str(), &indexed), expected) << query;
+            if (expected != nullptr) {
+                EXPECT_EQ(indexed, scanned) << query;
+                ++found;
+            }
+        }
+    }
+    EXPECT_GT(found, 40); // the pool is mostly present, so the comparison covers hits as well as misses
 }
 
 TEST(PakLookup, OpeningTwiceGivesIndependentStreams) {

@@ -101,6 +101,9 @@ std::vector<BadBmp> BadFiles() {
     wide[19] = 0x10;
     cases.push_back({"width 4097", wide});
     std::vector<uint8_t> file = BuildBmp(good);
+    file[30] = 1; // run-length compressed, 8 bits per pixel
+    cases.push_back({"RLE-compressed rows", file});
+    file = BuildBmp(good);
     file[0] = 'M';
     cases.push_back({"signature MB", file});
     file = BuildBmp(good);

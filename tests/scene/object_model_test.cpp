@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/session_globals.h"
 #include "scene/game_window_base.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"
@@ -154,6 +155,26 @@ TEST_F(ObjectModel, DestructionCleansOwnerTableAndPartyLists) {
     EXPECT_EQ(TeamCharacterList[1], third); // the gap is closed
     EXPECT_EQ(TeamCharacterList[2], nullptr);
     EXPECT_EQ(BenchedCharacterList[0], nullptr);
+}
+
+// A fallen member's record sits in the benched list and in its sidebar row; when the character object is
+// destroyed the row must not keep pointing at the freed record.
+TEST_F(ObjectModel, DestroyedFallenMemberFreesItsSidebarRow) {
+    GameWindowBase standing;
+    CharacterRecord* kept = new CharacterRecord{};
+    kept->object = &standing;
+    BenchedCharacterList[1] = kept;
+    ActiveTeamCharacterSlots[0] = kept;
+    {
+        GameWindowBase fallen;
+        BenchedCharacterList[0] = new CharacterRecord{};
+        BenchedCharacterList[0]->object = &fallen;
+        ActiveTeamCharacterSlots[3] = BenchedCharacterList[0];
+    }
+    EXPECT_EQ(ActiveTeamCharacterSlots[3], nullptr);
+    EXPECT_EQ(ActiveTeamCharacterSlots[0], kept); // another member's row stays
+    EXPECT_EQ(BenchedCharacterList[0], kept);
+    ActiveTeamCharacterSlots[0] = nullptr;
 }
 
 TEST_F(ObjectModel, PartyRemovalStopsAtTheFirstEmptyEntry) {

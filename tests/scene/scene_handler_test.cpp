@@ -47,6 +47,9 @@ public:
         if (code == MsgDraw && onDraw) {
             onDraw(*this);
         }
+        if (code == MsgDetach && onDetach) {
+            onDetach(*this);
+        }
     }
     int Count(int code) const {
         int n = 0;
@@ -58,6 +61,7 @@ public:
     std::vector<Message> received;
     std::function<void(Probe&)> onTick;
     std::function<void(Probe&)> onDraw;
+    std::function<void(Probe&)> onDetach;
     int* deaths;
 };
 
@@ -226,6 +230,45 @@ TEST_F(SceneHandlerTest, StartEventMovesThePartyInWhenTheStateIsTwo) {
     }
     arrival.primarySwitchSingleParam(MsgTick, 0, 0);
     EXPECT_EQ(walker->Count(MsgDetach), 1); // only on the first tick
+}
+
+// Characters leave their scene on MsgDetach as the character code does: unregistered, without owner.
+TEST_F(SceneHandlerTest, PartyMovingInEmptiesTheSceneItLeftAndThatSceneAsksToBeUnloaded) {
+    const auto leave = [](Probe& p) {
+        p.owner->primarySwitchSingleParam(MsgUnregister, P(&p), 0);
+        p.owner = nullptr;
+    };
+    SceneHandler road("road");
+    road.primarySwitchSingleParam(MsgAttach, P(&session), 0);
+    SceneHandler arrival("inn");
+    arrival.primarySwitchSingleParam(MsgAttach, P(&session), 0);
+    arrival.state = 2;
+    auto* walker = new Probe;
+    road.StoreAndInitializeObject(walker);
+    auto* resident = new Probe;
+    arrival.StoreAndInitializeObject(resident);
+    for (Probe* member : {walker, resident}) {
+        member->onDetach = leave;
+    }
+    TeamCharacterList[0] = new CharacterRecord{};
+    TeamCharacterList[0]->object = walker;
+    TeamCharacterList[1] = new CharacterRecord{};
+    TeamCharacterList[1]->object = resident;
+
+    arrival.primarySwitchSingleParam(MsgTick, 0, 0);
+    EXPECT_EQ(walker->Count(MsgDetach), 1);
+    EXPECT_EQ(resident->Count(MsgDetach), 1);
+    EXPECT_EQ(road.Objects().At(0), nullptr);
+    std::vector<long long> unloaded;
+    for (const Message& m : session.received) {
+        if (m.code == MsgDeleteObject) {
+            unloaded.push_back(m.p1);
+        }
+    }
+    // Only the road asks: the inn is the scene the party enters.
+    EXPECT_EQ(unloaded, std::vector<long long>{P(static_cast<GameWindowBase*>(&road))});
+    delete walker; // owned by no scene now
+    delete resident;
 }
 
 TEST_F(SceneHandlerTest, EmptySceneAsksItsOwnerToUnloadIt) {
@@ -477,6 +520,16 @@ TEST_F(SceneHandlerTest, SoundsWithoutPositionArePannedNearTheCentreAndBadNumber
     PtrSfxObject = nullptr;
     ASSERT_EQ(recorder.played.size(), 1u);
     EXPECT_EQ(recorder.played[0].pan, expected);
+}
+
+TEST_F(SceneHandlerTest, UnpositionedSoundDrawsItsPanEvenWithoutASoundDevice) {
+    PtrSfxObject = nullptr;
+    SetRngSeed(9);
+    scene.primarySwitchSingleParam(MsgPlaySound, 3, 0);
+    const int afterSound = PseudoRng();
+    SetRngSeed(9);
+    PseudoRng(); // the draw of the pan
+    EXPECT_EQ(afterSound, PseudoRng());
 }
 
 TEST_F(SceneHandlerTest, DestroyingTheSceneDeletesItsObjectsAndLeavesItsOwner) {

@@ -1,15 +1,7 @@
 # Runs morvik-data's map commands in a scratch directory: cmake -DTOOL=... -DSOURCE=... -DWORK=... -P this
 # file. Builds the village source, checks info's summary, the repeatability of build and render, that the
 # attribute overlay changes the picture, and the exit statuses of bad sources, bad maps and usage errors.
-function(run expected_status)
-    execute_process(COMMAND ${TOOL} ${ARGN} WORKING_DIRECTORY ${WORK}
-        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL expected_status)
-        message(FATAL_ERROR "morvik-data ${ARGN}: status ${status}, expected ${expected_status}\n${out}${err}")
-    endif()
-    set(out "${out}" PARENT_SCOPE)
-    set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../files/tool_command_frame.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})

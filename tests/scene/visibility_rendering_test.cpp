@@ -121,10 +121,14 @@ TEST_P(CharacterWindow, EverythingButTheWindowIsDark) {
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, CharacterWindow,
-    testing::Values(WindowCase{"Middle", 205, 150, 40, 20, {{32, 0, 144, 16}, {240, 0, 527, 16}}, 4, 31},
-                    // Too close to the left edge for a block on its left.
-                    WindowCase{"LeftEdge", 40, 150, 40, 20, {{80, 0, 527, 16}}, 4, 31},
-                    WindowCase{"TopOfView", 300, 0, 0, 0, {{0, 0, 272, 16}, {336, 0, 527, 16}}, 3, 30}),
+    testing::Values(
+        WindowCase{"Middle", 205, 150, 40, 20, {{32, 0, 144, 16}, {240, 0, 527, 16}}, 4, 31},
+        // Too close to the left edge for a block on its left.
+        WindowCase{"LeftEdge", 40, 150, 40, 20, {{80, 0, 527, 16}}, 4, 31},
+        WindowCase{"TopOfView", 300, 0, 0, 0, {{0, 0, 272, 16}, {336, 0, 527, 16}}, 3, 30},
+        // A character far right of the view (the camera scrolled away): the block on its left
+        // is cut to the view, whose camera reads the black source at the block's width.
+        WindowCase{"FarRightOfTheView", 4992, 150, 40, 20, {{32, 0, 527, 16}, {5040, 0, 527, 16}}, 4, 31}),
     [](const testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 } // namespace

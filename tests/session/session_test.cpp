@@ -256,12 +256,15 @@ TEST_F(SessionTest, DeletingTheFocusedSceneEmptiesSlotZeroAndTheRegistry) {
     Update(6);
     SceneHandler* scene = session->FocusedScene();
     ASSERT_NE(scene, nullptr);
+    GameWindowBase** sceneSelection = scene->SelectionList();
+    EXPECT_EQ(session->SelectionList(), sceneSelection) << "the session uses the focused scene's selection";
     session->primarySwitchSingleParam(MsgDeleteObject,
                                       reinterpret_cast<long long>(static_cast<GameWindowBase*>(scene)), 0);
     EXPECT_EQ(session->Registry(0).scene, nullptr);
     Update();
     EXPECT_EQ(session->FocusedScene(), nullptr);
     EXPECT_EQ(session->SlotAt(0).index, -1);
+    EXPECT_NE(session->SelectionList(), sceneSelection) << "not the deleted scene's list";
 }
 
 TEST_F(SessionTest, CameraCentreWrapsIntoTheMap) {

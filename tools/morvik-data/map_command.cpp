@@ -47,7 +47,8 @@ not the letter of a tile statement); file names are relative to SOURCE:
 
 namespace {
 
-bool LoadMap(const std::string& path, MapFileData& map, std::vector<uint8_t>& bytes, std::string& error) {
+bool LoadMap(const std::string& path, MapFileData& map, std::string& error) {
+    std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, error)) {
         return false;
     }
@@ -63,9 +64,8 @@ int Info(std::span<const std::string> args) {
         return UsageError("map info takes one FILE.tmp");
     }
     MapFileData map;
-    std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadMap(args[0], map, bytes, error)) {
+    if (!LoadMap(args[0], map, error)) {
         return Fail(error);
     }
     std::printf("size: %d x %d cells (scene %d x %d pixels)\n", map.width, map.height, (map.width + 2) * 16,
@@ -124,17 +124,18 @@ int Render(std::span<const std::string> args) {
     if (rest.size() != 3 || rest[1] != "-o") {
         return UsageError("map render takes FILE.tmp -o OUT.png [--attributes]");
     }
-    MapFileData map;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!LoadMap(rest[0], map, bytes, error)) {
+    if (!ReadFileBytes(rest[0], bytes, error)) {
         return Fail(error);
     }
     DerivePixelFormat(0xF800, 0x07E0, 0x001F);
     SceneHandler scene("render");
     auto* mapObject = new SceneClassMap(nullptr, nullptr);
     scene.StoreAndInitializeObject(mapObject);
-    mapObject->LoadTmpBytes(bytes, rest[0].c_str());
+    if (!mapObject->LoadTmpBytes(bytes, rest[0].c_str())) {
+        return Fail(rest[0] + ": not a usable map file");
+    }
     RenderCamera camera;
     scene.primarySwitchSingleParam(MsgSetSceneRole, 2, reinterpret_cast<long long>(&camera));
 
@@ -169,14 +170,15 @@ int Render(std::span<const std::string> args) {
     }
     GameWindowRightSide = nullptr;
     if (attributes) {
+        // The attribute bytes as the scene's grids hold them, map cells only (the border has none).
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const int column = (x >> 4) - 1;
-                const int row = (y >> 4) - 1;
-                if (column < 0 || row < 0 || column >= map.width || row >= map.height) {
+                const int column = x >> 4;
+                const int row = y >> 4;
+                if (column < 1 || row < 1 || column > mapObject->MapWidth() || row > mapObject->MapHeight()) {
                     continue;
                 }
-                const uint8_t b = map.attributes[static_cast<size_t>(row) * map.width + column];
+                const uint8_t b = scene.AttributeAt(column, row);
                 const size_t at = (static_cast<size_t>(y) * width + x) * 3;
                 if ((b & 3) == 1) {
                     Tint(picture.pixels, at, 255, 0, 0);
