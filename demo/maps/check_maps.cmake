@@ -1,7 +1,7 @@
-# Checks the demo's built maps: cmake -DTOOL=morvik-data -DGENERATOR=demo-maps -DMAPS=DIR -DPACKED=NAMES
-# -DPAK=visual.pak -DWORK=DIR -P this file. Each packed map is found in visual.pak as the game looks it up
-# and is the map that was built; each map is read by the engine's map reader without a
-# diagnostic at its size with every cell naming a tile, and has walls, sight blockers, sprites with shadows and placements; drawing and compiling the maps
+# Checks the demo's built maps: cmake -DTOOL=morvik-data -DGENERATOR=demo-maps -DMAPS=DIR -DPAK=visual.pak
+# -DWORK=DIR -P this file. Each map is found in visual.pak as the game looks it up and is the map that was
+# built; it is read by the engine's map reader without a diagnostic, at its size, with every cell naming a
+# tile, and has walls, sight blockers, sprites with shadows and placements; drawing and compiling the maps
 # again gives the same bytes.
 cmake_minimum_required(VERSION 3.25)
 
@@ -29,13 +29,11 @@ foreach(line IN LISTS maps)
     list(GET entry 3 least_walls)
     list(GET entry 4 least_blockers)
 
-    if(${name}.tmp IN_LIST PACKED)
-        run(${TOOL} cat ${name}.tmp -o ${WORK}/${name}-found.tmp)
-        file(SHA256 ${WORK}/${name}-found.tmp found)
-        file(SHA256 ${MAPS}/${name}.tmp built)
-        if(NOT found STREQUAL built)
-            message(FATAL_ERROR "${name}.tmp in visual.pak is not the map that was built")
-        endif()
+    run(${TOOL} cat ${name}.tmp -o ${WORK}/${name}-found.tmp)
+    file(SHA256 ${WORK}/${name}-found.tmp found)
+    file(SHA256 ${MAPS}/${name}.tmp built)
+    if(NOT found STREQUAL built)
+        message(FATAL_ERROR "${name}.tmp in visual.pak is not the map that was built")
     endif()
 
     run(${TOOL} map info ${MAPS}/${name}.tmp)

@@ -1,5 +1,6 @@
 // The states this program makes. Each entry is the one line to change when the state's class lands.
 #include "audio/sound_effects.h"
+#include "game/core_game_class.h"
 #include "game/core_game_loop.h"
 #include "game/stand_in_states.h"
 #include "game/start_menu.h"
@@ -15,13 +16,14 @@ RunTickClass* MakeStartMenu() {
     return new CoreStartMenu;
 }
 
-// Both lead back to the start menu with result 1.
+// Leads back to the start menu with result 1.
 RunTickClass* MakeLoadScreen() {
     return new MissingState("the load screen", 1);
 }
 
+// Only new games reach the session until the load screen lands, so there is no saved state to restore.
 RunTickClass* MakeSession(bool) {
-    return new MissingState("the game session", 1);
+    return new CoreGameClass;
 }
 
 } // namespace

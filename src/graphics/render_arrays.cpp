@@ -312,13 +312,15 @@ void RenderArrays::GatherRows(int first, int count) {
         walking = false;
         for (int k = 0; k < count; ++k) {
             if (opaque[k] != nullptr) {
-                gathered[k].opaque.push_back(opaque[k]);
-                opaque[k] = opaque[k]->next;
+                const RenderSpan& span = *opaque[k];
+                gathered[k].opaque.push_back({span.x0, span.x1, span.depth, span.source});
+                opaque[k] = span.next;
                 walking = true;
             }
             if (glass[k] != nullptr) {
-                gathered[k].translucent.push_back(glass[k]);
-                glass[k] = glass[k]->next;
+                const RenderSpan& span = *glass[k];
+                gathered[k].translucent.push_back({span.x0, span.x1, span.depth, span.source});
+                glass[k] = span.next;
                 walking = true;
             }
         }
@@ -327,38 +329,38 @@ void RenderArrays::GatherRows(int first, int count) {
 
 void RenderArrays::ComposeRow(const GatheredRow& row, uint16_t* out) {
     if (row.translucent.empty()) {
-        for (const RenderSpan* span : row.opaque) {
-            CopyPixels(out + span->x0, span->source, span->x1 - span->x0);
+        for (const GatheredSpan& span : row.opaque) {
+            CopyPixels(out + span.x0, span.source, span.x1 - span.x0);
         }
         return;
     }
     int16_t* composed = SingleRowPixels640;
-    for (const RenderSpan* span : row.opaque) {
-        CopyPixels(composed + span->x0, span->source, span->x1 - span->x0);
+    for (const GatheredSpan& span : row.opaque) {
+        CopyPixels(composed + span.x0, span.source, span.x1 - span.x0);
     }
     // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth;
     // neighbouring spans that it covers are blended as one run.
     const auto mask = static_cast<uint16_t>(RgbMask);
-    for (const RenderSpan* glass : row.translucent) {
-        auto span = std::upper_bound(row.opaque.begin(), row.opaque.end(), glass->x0,
-                                     [](int x, const RenderSpan* opaque) { return x < opaque->x1; });
-        int runFrom = glass->x0;
-        int runTo = glass->x0;
+    for (const GatheredSpan& glass : row.translucent) {
+        auto span = std::upper_bound(row.opaque.begin(), row.opaque.end(), glass.x0,
+                                     [](int x, const GatheredSpan& opaque) { return x < opaque.x1; });
+        int runFrom = glass.x0;
+        int runTo = glass.x0;
         auto blendRun = [&] {
             if (runFrom < runTo) {
-                BlendHalf(composed + runFrom, glass->source + (runFrom - glass->x0), runTo - runFrom, mask);
+                BlendHalf(composed + runFrom, glass.source + (runFrom - glass.x0), runTo - runFrom, mask);
             }
         };
-        for (; span != row.opaque.end() && (*span)->x0 < glass->x1; ++span) {
-            if ((*span)->depth > glass->depth) {
+        for (; span != row.opaque.end() && span->x0 < glass.x1; ++span) {
+            if (span->depth > glass.depth) {
                 continue;
             }
-            const int from = std::max<int>((*span)->x0, glass->x0);
+            const int from = std::max<int>(span->x0, glass.x0);
             if (from != runTo) {
                 blendRun();
                 runFrom = from;
             }
-            runTo = std::min<int>((*span)->x1, glass->x1);
+            runTo = std::min<int>(span->x1, glass.x1);
         }
         blendRun();
     }

@@ -107,10 +107,16 @@ private:
     static void MarkHints(RowState& row, RenderSpan* span, int from, int to);
     void RecordCall(uint32_t place, int32_t depth, const int16_t* source);
     void GrowCalls();
-    // The spans of a row in list order, collected before the row is composed.
+    // The spans of a row in list order, copied out of their lists before the row is composed.
+    struct GatheredSpan {
+        int16_t x0;
+        int16_t x1;
+        int32_t depth;
+        const int16_t* source;
+    };
     struct GatheredRow {
-        std::vector<const RenderSpan*> opaque;
-        std::vector<const RenderSpan*> translucent;
+        std::vector<GatheredSpan> opaque;
+        std::vector<GatheredSpan> translucent;
     };
     static constexpr int kGatherRows = 4;
     void GatherRows(int first, int count);

@@ -1,6 +1,7 @@
 #include "graphics/scene_class_map.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "graphics/game_window.h"
 #include "graphics/map_file.h"
@@ -10,8 +11,6 @@
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/scene_handler.h"
-
-#include <cstdio>
 
 namespace {
 

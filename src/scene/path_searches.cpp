@@ -43,10 +43,14 @@ PathfindingNode* PathfindingState::FindPath_AvoidWallsOnly() {
 
 // The searches that reset and then pop node after node: a popped node whose cell holds an object id that
 // meets the goal ends the search, and so does the first popped node of level depth - 1; null when the
-// queue runs empty first. The single-cell test of the object finders does not expand cells next to the
-// map's top and left edges (x or y of 1 or less); they are only looked at.
+// queue runs empty first, and without searching (or resetting) for a depth below 1. The single-cell test of
+// the object finders does not expand cells next to the map's top and left edges (x or y of 1 or less); they
+// are only looked at.
 template <typename Goal>
 PathfindingNode* PathfindingState::SearchFrom(int x, int y, int depth, StepTest test, Goal goal) {
+    if (depth < 1) {
+        return nullptr;
+    }
     Reset();
     StartAt(x, y);
     for (;;) {
@@ -64,9 +68,6 @@ PathfindingNode* PathfindingState::SearchFrom(int x, int y, int depth, StepTest 
 }
 
 PathfindingNode* PathfindingState::AStarPathfinding_NavigateAroundObjects(int x, int y, int depth) {
-    if (depth < 1) {
-        return nullptr;
-    }
     return SearchFrom(x, y, depth, StepTest::BodyOffWalls, [](int) { return false; });
 }
 
@@ -98,23 +99,14 @@ int PathfindingState::SearchCells(int x, int y, int depth, Goal goal) {
 }
 
 int PathfindingState::FindObjectByFlags(int x, int y, int depth, int flags) {
-    if (depth < 1) {
-        return -1;
-    }
     return SearchCells(x, y, depth, [&](int id) { return ObjectOnOppositeSide(id, flags); });
 }
 
 int PathfindingState::SearchForNearestObject(int x, int y, int depth, int /*ignored*/, int excluded) {
-    if (depth <= 0) {
-        return -1;
-    }
     return SearchCells(x, y, depth, [&](int id) { return id != excluded; });
 }
 
 PathfindingNode* PathfindingState::VisionTargetSearch(int x, int y, int depth, int flags) {
-    if (depth < 1) {
-        return nullptr;
-    }
     return SearchFrom(x, y, depth, StepTest::BodyOffWalls,
                       [&](int id) { return ObjectOnOppositeSide(id, flags); });
 }

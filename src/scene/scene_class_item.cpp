@@ -25,7 +25,10 @@ long long AsParam(const void* pointer) {
 
 SceneClassItem::SceneClassItem(int x, int y, int item, unsigned short lifetime)
     : itemNumber(static_cast<int16_t>(item)), lifetime(lifetime) {
-    UpdateObjectOnGrid(x * 16, y * 16);
+    // Cells come from the scene file; the pixel position wraps as the game's 32-bit arithmetic does
+    // instead of overflowing.
+    UpdateObjectOnGrid(static_cast<int>(static_cast<uint32_t>(x) * 16u),
+                       static_cast<int>(static_cast<uint32_t>(y) * 16u));
     const ItemTableEntry* entry = ItemEntry(item);
     if (entry != nullptr && entry->icon >= 0 && Item00Act != nullptr &&
         Item00Act->GetFrameCountForAction(entry->icon) > 0) {

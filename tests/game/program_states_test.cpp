@@ -70,10 +70,8 @@ TEST_P(MissingStates, SayOnceThatTheyAreMissingAndLeadBackToTheStartMenu) {
     EXPECT_NE(dynamic_cast<CoreStartMenu*>(CurrentRunTickClass), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LoadScreenAndSession, MissingStates,
-    testing::Values(MissingCase{kStateLoadScreen, [] { return kProgramStates.makeLoadScreen(); }},
-                    MissingCase{kStateSession, [] { return kProgramStates.makeSession(false); }},
-                    MissingCase{kStateSession, [] { return kProgramStates.makeSession(true); }}));
+INSTANTIATE_TEST_SUITE_P(LoadScreen, MissingStates,
+                         testing::Values(MissingCase{kStateLoadScreen,
+                                                     [] { return kProgramStates.makeLoadScreen(); }}));
 
 } // namespace
