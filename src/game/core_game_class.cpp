@@ -26,8 +26,6 @@ namespace {
 
 constexpr float kMusicIdleMs = 600000.0f; // ten minutes
 constexpr int kMusicPauseSeconds = 20;    // silence between two plays of a scene's track
-constexpr int kEventDeleteObject = 32000;
-constexpr int kEventFocus = 32001;
 constexpr int kCursorLayer = 0xFFFD;
 constexpr int kLoadingBarLayer = 0xFFFC;
 constexpr int kSidebarWidth = 145;
@@ -236,10 +234,13 @@ void CoreGameClass::UpdateMusic() {
         return;
     }
     if (musicTrackToPlay != 0) {
-        const int seconds = music != nullptr ? (music->LoadAndPlayNewTrack(musicTrackToPlay + 1),
-                                                music->CalculateTotalSamples(musicTrackToPlay + 1))
+        // Track t is the file t + 1, counted without overflow for any number a scene file gives.
+        const unsigned file = static_cast<unsigned>(musicTrackToPlay) + 1u;
+        const int seconds = music != nullptr ? (music->LoadAndPlayNewTrack(file),
+                                                music->CalculateTotalSamples(static_cast<int>(file)))
                                              : 0;
-        musicTimer = static_cast<float>((seconds + kMusicPauseSeconds) * 1000);
+        // The length comes from the track file: figured in float, a huge one cannot overflow.
+        musicTimer = (static_cast<float>(seconds) + kMusicPauseSeconds) * 1000.0f;
     } else {
         if (music != nullptr) {
             music->ReleaseMusicBuffer();

@@ -1,4 +1,5 @@
 // The session's message handler: what scenes, loaders and windows ask of the running game.
+#include <cstdint>
 #include <cstring>
 
 #include "audio/sound_effects.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-constexpr int kEventDeleteObject = 32000;
-constexpr int kEventFocus = 32001;
 constexpr int kWindowSound = 29;
 constexpr int kCentrePlayer = 128;
 
@@ -49,7 +48,8 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         }
         break;
     case MsgSetMusic:
-        if (p1 >= 0 && p1 != musicTrackToPlay) {
+        // A number beyond the track field is no track, rather than another one cut from it.
+        if (p1 >= 0 && p1 <= INT32_MAX && p1 != musicTrackToPlay) {
             musicTrackToPlay = static_cast<int32_t>(p1);
             musicTimer = 0.0f;
         }

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-MissingState::MissingState(const char* what, int result) : result_(result) {
+MissingState::MissingState(const char* what, int result) : resultCode(result) {
     std::fprintf(stderr, "game: %s is not part of this build; back to the start menu\n", what);
     std::fflush(stderr);
 }
 
 int MissingState::runTick() {
-    return result_;
+    return resultCode;
 }

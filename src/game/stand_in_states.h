@@ -1,6 +1,7 @@
-// A stand-in for the top-level states whose classes this build does not contain yet (the load screen and
-// the game session). It says so on standard error once, when it is made, and leads back to the start menu
-// at its first tick, so choosing the missing state neither crashes nor traps the player.
+// A stand-in for a top-level state whose class this build does not contain yet (the load screen), made by
+// the state machine's factory (game_states.cpp) in its place. It says so on standard error once, when it
+// is made, and leads back to the start menu at its first tick, so choosing the missing state neither
+// crashes nor traps the player.
 #pragma once
 
 #include "game/run_tick.h"
@@ -13,5 +14,5 @@ public:
     int runTick() override;
 
 private:
-    int result_;
+    int resultCode;
 };

@@ -33,25 +33,29 @@ void GameWindow::RenderClippedSprite(int x, int y, const ImageVectorWithHeader* 
     if (sprite == nullptr || sprite->height <= 0) {
         return;
     }
+    // Kept in locals: the sprite and the window's size cannot change while it is drawn.
+    const int spriteWidth = sprite->width;
+    int16_t* const* const spriteRows = sprite->rows;
+    const int windowWidth = Width();
     const int spriteLeft = x - sprite->x;
     const int spriteTop = y - sprite->y;
     const int firstRow = std::max(0, -spriteTop);
     const int endRow = std::min(sprite->height, Height() - spriteTop);
     for (int r = firstRow; r < endRow; ++r) {
         const int row = spriteTop + r;
-        const int16_t* segment = sprite->rows[r];
+        const int16_t* segment = spriteRows[r];
         int column = 0; // within the sprite's row
-        while (column < sprite->width) {
+        while (column < spriteWidth) {
             const int skip = segment[0];
             const int count = segment[1];
             column += skip;
             const int start = spriteLeft + column;
-            if (count == 0 || start >= Width()) {
+            if (count == 0 || start >= windowWidth) {
                 break;
             }
             const int16_t* pixels = segment + 2;
             const int from = std::max(start, 0);
-            const int to = std::min(start + count, Width());
+            const int to = std::min(start + count, windowWidth);
             if (from < to) {
                 ManageRenderLayers(row, from, to, pixels + (from - start), depth);
             }

@@ -67,7 +67,7 @@ void RenderArrays::GrowCalls() {
 }
 
 // Takes the fields one by one: a call assembled on the stack and read back whole stalls the store buffer.
-void RenderArrays::RecordCall(uint32_t place, int32_t depth, const int16_t* source) {
+inline void RenderArrays::RecordCall(uint32_t place, int32_t depth, const int16_t* source) {
     if (callCount == calls.size()) {
         GrowCalls();
     }
@@ -131,7 +131,7 @@ void RenderArrays::MarkHints(RowState& row, RenderSpan* span, int from, int to) 
 // span per consecutive run ("run"), cutting, overwriting or unlinking the old spans so that the row stays a
 // partition. A span that takes over the start of an old one is written into the old node, so no walk needs
 // the node before it. Every node that comes to hold a hinted column is entered in the hints.
-void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth) {
+inline void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth) {
     RenderSpan* span = row.hints[x0 >> kHintShift];
     while (span->x1 <= x0) {
         span = span->next;
@@ -214,32 +214,6 @@ bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
     return a == b;
 }
 
-// Copies count pixels. Most spans are a few dozen pixels wide, too short to repay a call to memcpy, so
-// those are copied in overlapping blocks of 4 or 8 pixels.
-void CopyPixels(void* to, const int16_t* from, int count) {
-    auto* out = static_cast<unsigned char*>(to);
-    const auto* in = reinterpret_cast<const unsigned char*>(from);
-    const auto bytes = static_cast<size_t>(count) * sizeof(int16_t);
-    if (bytes > 64) {
-        std::memcpy(out, in, bytes);
-    } else if (bytes >= 32) {
-        std::memcpy(out, in, 16);
-        std::memcpy(out + 16, in + 16, 16);
-        std::memcpy(out + bytes - 32, in + bytes - 32, 16);
-        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
-    } else if (bytes >= 16) {
-        std::memcpy(out, in, 16);
-        std::memcpy(out + bytes - 16, in + bytes - 16, 16);
-    } else if (bytes >= 8) {
-        std::memcpy(out, in, 8);
-        std::memcpy(out + bytes - 8, in + bytes - 8, 8);
-    } else {
-        for (size_t i = 0; i < bytes; i += sizeof(int16_t)) {
-            std::memcpy(out + i, in + i, sizeof(int16_t));
-        }
-    }
-}
-
 // Eight pixels at a time.
 using PixelLanes = uint16_t __attribute__((vector_size(16)));
 
@@ -285,7 +259,7 @@ void RenderArrays::CopyChangedColumns(const RenderSpan* current, const RenderSpa
         const int end = std::min(current->x1, previous->x1);
         const int16_t* now = current->source + (pos - current->x0);
         if (now != previous->source + (pos - previous->x0)) {
-            CopyPixels(out + pos, now, end - pos);
+            std::memcpy(out + pos, now, static_cast<size_t>(end - pos) * sizeof(uint16_t));
         }
         pos = end;
         if (current->x1 == end) {
@@ -330,13 +304,14 @@ void RenderArrays::GatherRows(int first, int count) {
 void RenderArrays::ComposeRow(const GatheredRow& row, uint16_t* out) {
     if (row.translucent.empty()) {
         for (const GatheredSpan& span : row.opaque) {
-            CopyPixels(out + span.x0, span.source, span.x1 - span.x0);
+            std::memcpy(out + span.x0, span.source, static_cast<size_t>(span.x1 - span.x0) * sizeof(int16_t));
         }
         return;
     }
     int16_t* composed = SingleRowPixels640;
     for (const GatheredSpan& span : row.opaque) {
-        CopyPixels(composed + span.x0, span.source, span.x1 - span.x0);
+        std::memcpy(composed + span.x0, span.source,
+                    static_cast<size_t>(span.x1 - span.x0) * sizeof(int16_t));
     }
     // Each translucent span halves, and adds half of its own pixel to, every pixel of lesser or equal depth;
     // neighbouring spans that it covers are blended as one run.

@@ -34,7 +34,7 @@ private:
     void NextBlock();
 
     std::vector<std::unique_ptr<RenderSpan[]>> blocks;
-    size_t block = 0;          // the block free points into
+    size_t block = 0;           // the block free points into
     RenderSpan* free = nullptr; // the next span to hand out; equal to blockEnd when the block is used up
     RenderSpan* blockEnd = nullptr;
 };
@@ -76,7 +76,6 @@ public:
     // The row's opaque spans, left to right.
     const RenderSpan* OpaqueRow(int row) const { return rows[static_cast<size_t>(row)].opaque; }
 
-
 private:
     // Columns per entry of a row's search hints.
     static constexpr int kHintShift = 4;
@@ -107,6 +106,7 @@ private:
     static void MarkHints(RowState& row, RenderSpan* span, int from, int to);
     void RecordCall(uint32_t place, int32_t depth, const int16_t* source);
     void GrowCalls();
+
     // The spans of a row in list order, copied out of their lists before the row is composed.
     struct GatheredSpan {
         int16_t x0;

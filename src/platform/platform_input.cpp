@@ -1,5 +1,6 @@
 // Cursor, keyboard and mouse state, and the translation of SDL events into PlatEvent records.
 #include "platform/frame_math.h"
+#include "platform/headless_runner.h"
 #include "platform/input_source.h"
 #include "platform/platform_state.h"
 
@@ -90,6 +91,7 @@ void plat_cursor_pos(int* x, int* y) {
     int fx = 0;
     int fy = 0;
     MapPointerToFrame(mx, my, ComputeLetterbox(w, h), &fx, &fy);
+    RunnerCursorPos(&fx, &fy);
     if (x != nullptr) {
         *x = fx;
     }
@@ -107,13 +109,15 @@ int plat_key_down(int virtualKey) {
     int keyCount = 0;
     const bool* keys = SourceKeyboardState(&keyCount);
     const SDL_MouseButtonFlags buttons = SourceMouseState(nullptr, nullptr);
-    return VirtualKeyDown(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
-                          (buttons & SDL_BUTTON_RMASK) != 0)
-               ? 1
-               : 0;
+    const bool down = VirtualKeyDown(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
+                                     (buttons & SDL_BUTTON_RMASK) != 0);
+    return RunnerKeyDown(virtualKey, down ? 1 : 0);
 }
 
 int plat_poll_event(PlatEvent* event, bool /*unused*/) {
+    if (const int taken = RunnerPollEvent(event); taken >= 0) {
+        return taken;
+    }
     SDL_Event sdl;
     if (!SourcePollEvent(&sdl)) {
         return 0;
@@ -124,6 +128,9 @@ int plat_poll_event(PlatEvent* event, bool /*unused*/) {
 }
 
 bool plat_wait_event(PlatEvent* event) {
+    if (bool waited = false; RunnerWaitEvent(event, &waited)) {
+        return waited;
+    }
     SDL_Event sdl;
     if (!SourceWaitEvent(&sdl)) {
         return false;

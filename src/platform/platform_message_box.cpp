@@ -1,5 +1,6 @@
 // Modal message boxes. A box that cannot be shown (no display, no dialog service) is written to standard
 // error instead, so that a data error is never lost silently.
+#include "platform/headless_runner.h"
 #include "platform/platform_state.h"
 
 #include <cstdio>
@@ -39,6 +40,9 @@ SDL_MessageBoxFlags FlagsFor(PlatMessageKind kind) {
 int plat_message_box(PlatWindow* window, PlatMessageKind kind, const char* title, const char* message,
                      const PlatButton* buttons, int count) {
     plat_init();
+    if (int chosen = 0; RunnerMessageBox(title, message, buttons, count, &chosen)) {
+        return chosen;
+    }
     std::vector<SDL_MessageBoxButtonData> sdlButtons;
     for (int i = 0; buttons != nullptr && i < count; ++i) {
         sdlButtons.push_back({SDL_MessageBoxButtonFlags(buttons[i].flags & 3), buttons[i].id,

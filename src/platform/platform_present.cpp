@@ -1,6 +1,7 @@
 // Presentation of the 16-bit frame: conversion to XRGB8888, upload to a streaming texture, and a
 // letterboxed draw with vertical sync.
 #include "platform/frame_math.h"
+#include "platform/headless_runner.h"
 #include "platform/plat_texture.h"
 #include "platform/platform_state.h"
 
@@ -25,7 +26,7 @@ SDL_Renderer* RendererFor(SDL_Window* window) {
         std::fprintf(stderr, "platform: SDL_CreateRenderer failed: %s\n", SDL_GetError());
         return nullptr;
     }
-    SDL_SetRenderVSync(renderer, 1);
+    SDL_SetRenderVSync(renderer, RunnerVSync());
     SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
     g_renderers[window] = renderer;
     int w = 0;
@@ -102,6 +103,7 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
         return;
     }
     ++g_framesPresented;
+    RunnerPresented(pixels, texture->width, texture->height, pitch);
     Convert565Frame(pixels, pitch, texture->width, texture->height, texture->pixels.data());
     if (!SDL_UpdateTexture(texture->texture, nullptr, texture->pixels.data(), texture->width * 4)) {
         ReportOnce("SDL_UpdateTexture");

@@ -1,5 +1,6 @@
 #include "scene/scene_class_camera.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "game/min_max.h"
@@ -30,14 +31,18 @@ int StepToward(int position, int target) {
 
 SceneClassCamera::SceneClassCamera(int, int) {}
 
-int SceneClassCamera::ClampX(int value) const {
+// Positions and moves come from scripts and characters as well as from the keys, so the sum is taken in
+// 64 bits: a move far beyond the map stops at its edge instead of overflowing.
+int SceneClassCamera::ClampX(long long value) const {
     const int width = scene != nullptr ? scene->mapPixelWidth : 0;
-    return Maximum(kMinPosition, Minimum(value, width - kRightMargin));
+    return static_cast<int>(
+        std::max<long long>(kMinPosition, std::min<long long>(value, width - kRightMargin)));
 }
 
-int SceneClassCamera::ClampY(int value) const {
+int SceneClassCamera::ClampY(long long value) const {
     const int height = scene != nullptr ? scene->mapPixelHeight : 0;
-    return Maximum(kMinPosition, Minimum(value, height - kBottomMargin));
+    return static_cast<int>(
+        std::max<long long>(kMinPosition, std::min<long long>(value, height - kBottomMargin)));
 }
 
 void SceneClassCamera::Step() {
@@ -59,8 +64,8 @@ void SceneClassCamera::primarySwitchSingleParam(int code, long long p1, long lon
         }
         break;
     case MsgCameraCenter:
-        targetX = ClampX(static_cast<int32_t>(p1) - kCentreX);
-        targetY = ClampY(static_cast<int32_t>(p2) - kCentreY);
+        targetX = ClampX(static_cast<long long>(static_cast<int32_t>(p1)) - kCentreX);
+        targetY = ClampY(static_cast<long long>(static_cast<int32_t>(p2)) - kCentreY);
         if (!positioned) {
             x = targetX;
             y = targetY;
@@ -68,8 +73,8 @@ void SceneClassCamera::primarySwitchSingleParam(int code, long long p1, long lon
         }
         break;
     case MsgMove:
-        targetX = ClampX(targetX + static_cast<int32_t>(p1));
-        targetY = ClampY(targetY + static_cast<int32_t>(p2));
+        targetX = ClampX(static_cast<long long>(targetX) + static_cast<int32_t>(p1));
+        targetY = ClampY(static_cast<long long>(targetY) + static_cast<int32_t>(p2));
         break;
     case MsgTick:
         Step();

@@ -27,8 +27,8 @@ public:
     bool positioned = false;
 
 private:
-    int ClampX(int value) const;
-    int ClampY(int value) const;
+    int ClampX(long long value) const;
+    int ClampY(long long value) const;
     void Step();
 
     SceneHandler* scene = nullptr;

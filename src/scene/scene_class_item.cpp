@@ -29,7 +29,8 @@ SceneClassItem::SceneClassItem(int x, int y, int item, unsigned short lifetime)
     // instead of overflowing.
     UpdateObjectOnGrid(static_cast<int>(static_cast<uint32_t>(x) * 16u),
                        static_cast<int>(static_cast<uint32_t>(y) * 16u));
-    const ItemTableEntry* entry = ItemEntry(item);
+    // The number is kept in 16 bits; the icon is that of the item a pick-up gives.
+    const ItemTableEntry* entry = ItemEntry(itemNumber);
     if (entry != nullptr && entry->icon >= 0 && Item00Act != nullptr &&
         Item00Act->GetFrameCountForAction(entry->icon) > 0) {
         image = Item00Act->GetSolidSpriteForAction(entry->icon, 0, 0);

@@ -331,15 +331,14 @@ void SceneHandler::Draw() {
         return;
     }
     constexpr int kBucketSide = 1 << SpatialBuckets::kBucketShift;
-    constexpr int kBucketMask = SpatialBuckets::kBucketsPerSide - 1;
     // The view widened by 128 pixels left and up and by 351 right and 384 down, so an object whose
     // picture reaches into the view from a neighbouring bucket is still drawn.
     const int y0 = std::max(0, camera->y - 128);
     const int x0 = std::max(0, camera->x - 128);
     for (int y = y0; camera != nullptr && y <= camera->y + 864; y += kBucketSide) {
         for (int x = x0; camera != nullptr && x <= camera->x + 879; x += kBucketSide) {
-            GameWindowBase* head = buckets.BucketHead((x >> 8) & kBucketMask, (y >> 8) & kBucketMask);
-            DrawLinked(head);
+            DrawLinked(
+                buckets.BucketHead(x >> SpatialBuckets::kBucketShift, y >> SpatialBuckets::kBucketShift));
         }
     }
 }

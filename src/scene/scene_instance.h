@@ -71,6 +71,8 @@ private:
     void RunKeyword(const char* word);
     void RunKnownKeyword(int code);
     Skip SkipConditional(bool stopAtElse);
+    // Reads one argument word (256 bytes of room) into word; a "#name" is left unread and gives "".
+    void ReadArgumentWord(char* word);
     void ReadName(char* out, int size, const char* what);
     int ReadNumber();
     void SkipWords(int count);

@@ -120,7 +120,7 @@ void SceneInstance::RunKnownKeyword(int code) {
     switch (code) {
     case kIf: {
         char condition[kWordSize];
-        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", condition);
+        ReadArgumentWord(condition);
         const bool negated = condition[0] == '!';
         // Numbers beyond the flags (or beyond int) name no flag and read as 0.
         const long flag = std::strtol(condition + (negated ? 1 : 0), nullptr, 10);
@@ -221,9 +221,21 @@ SceneInstance::Skip SceneInstance::SkipConditional(bool stopAtElse) {
     }
 }
 
+void SceneInstance::ReadArgumentWord(char* word) {
+    UnpackedFileBase* file = UnpackedSceneTxtContent.get();
+    const int before = file->getFilePointer();
+    ReadInterpolatableString(file, "%255s", word);
+    // A line short of its arguments must not take the next section's "#name" as one: the word is left
+    // for the loader, which ends the section there.
+    if (word[0] == '#') {
+        file->setFilePointer(before, 0);
+        word[0] = '\0';
+    }
+}
+
 void SceneInstance::ReadName(char* out, int size, const char* what) {
     char word[kWordSize];
-    ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", word);
+    ReadArgumentWord(word);
     if (static_cast<int>(std::strlen(word)) >= size) {
         std::fprintf(stderr, "scene: scene.txt: #%s: the %s \"%s\" is longer than %d characters; cut\n",
                      SceneName(), what, word, size - 1);
@@ -240,7 +252,7 @@ int SceneInstance::ReadNumber() {
 void SceneInstance::SkipWords(int count) {
     char word[kWordSize];
     for (int i = 0; i < count; ++i) {
-        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%255s", word);
+        ReadArgumentWord(word);
     }
 }
 

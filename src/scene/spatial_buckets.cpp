@@ -17,12 +17,17 @@ void PushFront(GameWindowBase*& head, GameWindowBase* object) {
 
 } // namespace
 
+// Bucket coordinates wrap at 128 each way, as the positions of objects far outside the scene do.
+int SpatialBuckets::Index(int column, int row) {
+    return (row & kBucketMask) * kBucketsPerSide + (column & kBucketMask);
+}
+
 GameWindowBase*& SpatialBuckets::Head(int column, int row) {
-    return heads[(row & kBucketMask) * kBucketsPerSide + (column & kBucketMask)];
+    return heads[Index(column, row)];
 }
 
 GameWindowBase* SpatialBuckets::BucketHead(int column, int row) const {
-    return heads[(row & kBucketMask) * kBucketsPerSide + (column & kBucketMask)];
+    return heads[Index(column, row)];
 }
 
 void SpatialBuckets::Register(GameWindowBase* object, bool alwaysDrawnList) {

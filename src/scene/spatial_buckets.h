@@ -30,6 +30,7 @@ public:
     GameWindowBase* AlwaysDrawnHead() const { return alwaysDrawn; }
 
 private:
+    static int Index(int column, int row);
     GameWindowBase*& Head(int column, int row);
 
     std::array<GameWindowBase*, kBucketsPerSide * kBucketsPerSide> heads{};

@@ -2,12 +2,12 @@
 #include "game/entry.h"
 #include "winshim/window_shim.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -153,8 +153,9 @@ TEST_F(InScratchDirectory, HelpAndVersionAnswerWithoutData) {
     Outcome version = Run({"--version", "--help"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.err, "");
-    EXPECT_TRUE(std::regex_match(version.out, std::regex("morvik [0-9]+\\.[0-9]+\\.[0-9]+\n")))
-        << version.out;
+    // gmock's matcher rather than std::regex, whose headers trip GCC's uninitialised-use warning under the
+    // sanitizers.
+    EXPECT_THAT(version.out, testing::MatchesRegex("morvik [0-9]+\\.[0-9]+\\.[0-9]+\n"));
     EXPECT_EQ(WinShimFirstWindow(), 0u);
 }
 

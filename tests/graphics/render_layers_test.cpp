@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <tuple>
 
@@ -302,6 +303,132 @@ TEST_F(RenderLayersTest, ChangedFramesShowWhatAFullRedrawShows) {
                 ASSERT_EQ(incremental[k], Pixel(x, y)) << test.what << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// Busy random frames (sprites with holes and rectangles, opaque and translucent, at clashing depths, partly
+// outside the window) against a painter that draws every call in depth order, a translucent call at -d
+// after the opaque ones of depth d: the full redraw and the incremental frame after it must show what the
+// painter shows.
+TEST_F(RenderLayersTest, BusyFramesShowWhatAPainterShows) {
+    constexpr int kW = 495;
+    constexpr int kH = 24;
+    std::mt19937 rng(2024);
+    auto random = [&rng](int range) { return static_cast<int>(rng() % static_cast<unsigned>(range)); };
+    std::vector<TestSprite> sprites;
+    for (int k = 0; k < 6; ++k) {
+        const int holes = random(4);
+        sprites.emplace_back(3 + random(14), 1 + random(12), static_cast<int16_t>(0x100 * (k + 1)), random(3),
+                             random(3),
+                             [holes](int c, int r) { return holes > 0 && (c * 7 + r * 3) % 5 < holes; });
+    }
+    std::vector<int16_t> pixels(640 * 8);
+    for (int16_t& p : pixels) {
+        p = static_cast<int16_t>(rng());
+    }
+    struct Call {
+        const ImageVectorWithHeader* sprite; // or a rectangle of pixels
+        int x, y, width, height, depth;
+    };
+    auto randomFrame = [&] {
+        std::vector<Call> calls;
+        for (int y = 0; y < kH; y += 2) {
+            calls.push_back({nullptr, 0, y, kW, 2, 0}); // the ground
+        }
+        const int count = 20 + random(120);
+        for (int k = 0; k < count; ++k) {
+            const int depth = random(3) == 0 ? -(1 + random(6)) : random(6);
+            if (random(3) == 0) {
+                calls.push_back({nullptr, random(kW + 40) - 20, random(kH + 6) - 3, 1 + random(130),
+                                 1 + random(6), depth});
+            } else {
+                calls.push_back({sprites[static_cast<size_t>(random(6))].sprite.get(), random(kW + 30) - 15,
+                                 random(kH + 10) - 5, 0, 0, depth});
+            }
+        }
+        return calls;
+    };
+    // Each rectangle shows the pixels from a place that depends on its column, so a moved one changes them.
+    auto rectanglePixels = [&pixels](const Call& c) { return pixels.data() + (c.x % 97 + 97) % 97; };
+    auto draw = [&](GameWindow& window, const std::vector<Call>& calls) {
+        window.PrepareRenderArrays();
+        for (const Call& c : calls) {
+            if (c.sprite != nullptr) {
+                window.RenderClippedSprite(c.x, c.y, c.sprite, c.depth);
+            } else {
+                window.RenderClippedRectangle(c.x, c.y, rectanglePixels(c), static_cast<short>(c.width),
+                                              static_cast<short>(c.height), c.depth);
+            }
+        }
+        window.RenderWithDirectDrawSurface();
+    };
+    auto paint = [&](std::vector<Call> calls) {
+        std::stable_sort(calls.begin(), calls.end(), [](const Call& a, const Call& b) {
+            auto key = [](int d) { return d >= 0 ? 2 * d : -2 * d + 1; };
+            return key(a.depth) < key(b.depth);
+        });
+        std::vector<uint16_t> frame(static_cast<size_t>(kW * kH), 0);
+        for (const Call& c : calls) {
+            auto put = [&](int x, int y, uint16_t p) {
+                if (x < 0 || x >= kW || y < 0 || y >= kH) {
+                    return;
+                }
+                uint16_t& out = frame[static_cast<size_t>(y * kW + x)];
+                out = c.depth >= 0 ? p : static_cast<uint16_t>(((out & RgbMask) >> 1) + ((p & RgbMask) >> 1));
+            };
+            if (c.sprite == nullptr) {
+                const int16_t* source = rectanglePixels(c);
+                for (int r = 0; r < c.height; ++r) {
+                    for (int col = 0; col < c.width; ++col) {
+                        put(c.x + col, c.y + r, static_cast<uint16_t>(source[r * c.width + col]));
+                    }
+                }
+                continue;
+            }
+            for (int r = 0; r < c.sprite->height; ++r) {
+                const int16_t* segment = c.sprite->rows[r];
+                for (int col = 0; col < c.sprite->width;) {
+                    col += segment[0];
+                    const int run = segment[1];
+                    if (run == 0) {
+                        break;
+                    }
+                    for (int i = 0; i < run; ++i) {
+                        put(c.x - c.sprite->x + col + i, c.y - c.sprite->y + r,
+                            static_cast<uint16_t>(segment[2 + i]));
+                    }
+                    col += run;
+                    segment += 2 + run;
+                }
+            }
+        }
+        return frame;
+    };
+    auto expectPainted = [&](const std::vector<uint16_t>& expected, const char* what, int round) {
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                ASSERT_EQ(Pixel(x, y), expected[static_cast<size_t>(y * kW + x)])
+                    << what << " in round " << round << " at " << x << "," << y;
+            }
+        }
+    };
+    for (int round = 0; round < 30; ++round) {
+        GameWindow window(0, 0, kW, kH);
+        std::vector<Call> calls = randomFrame();
+        PauseState = 1;
+        draw(window, calls);
+        expectPainted(paint(calls), "full redraw", round);
+        // The next frame moves, removes and adds some calls and is composed from the differences.
+        for (Call& c : calls) {
+            if (random(8) == 0) {
+                c.x += random(7) - 3;
+            }
+        }
+        calls.erase(calls.begin() + random(static_cast<int>(calls.size())));
+        std::vector<Call> more = randomFrame();
+        calls.insert(calls.end(), more.end() - random(4), more.end());
+        draw(window, calls);
+        expectPainted(paint(calls), "incremental frame", round);
     }
 }
 

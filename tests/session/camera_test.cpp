@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "scene/messages.h"
@@ -65,9 +66,16 @@ TEST(Camera, TargetsAreClampedToTheMap) {
     };
     // A map of 1000 x 800 pixels; the target starts at (16, 16).
     const Case cases[] = {
-        {MsgCameraCenter, 0, 0, 16, 16},      {MsgCameraCenter, 2000, 2000, 489, 304},
-        {MsgCameraCenter, 400, 300, 153, 60}, {MsgMove, -10, 10, 16, 26},
+        {MsgCameraCenter, 0, 0, 16, 16},
+        {MsgCameraCenter, 2000, 2000, 489, 304},
+        {MsgCameraCenter, 400, 300, 153, 60},
+        {MsgMove, -10, 10, 16, 26},
         {MsgMove, 5000, 5000, 489, 304},
+        // Scripts and characters may ask for anything: extremes stop at the map's edges.
+        {MsgMove, INT32_MAX, INT32_MAX, 489, 304},
+        {MsgMove, INT32_MIN, INT32_MIN, 16, 16},
+        {MsgCameraCenter, INT32_MIN, INT32_MIN, 16, 16},
+        {MsgCameraCenter, INT32_MAX, INT32_MAX, 489, 304},
     };
     for (const Case& c : cases) {
         SceneFixture f(1, 1);

@@ -170,6 +170,27 @@ TEST_F(SceneLoaderTest, SectionEndsAtTheEndOfTheFileAndInsideASkippedPart) {
     }
 }
 
+TEST_F(SceneLoaderTest, LineShortOfItsArgumentsEndsAtTheNextSection) {
+    // The last line of the section lacks words; the next section's "#t" is never taken as one of them.
+    for (const char* line : {"gate 1 2 3 4", "user hero 5", "door door.act 1", "if", "map", "music"}) {
+        ResetSessionGlobals();
+        owner.received.clear();
+        SceneTextFixture text(std::string("s\r\n#s\r\nmagic 1\r\n") + line + "\r\n#t\r\nmusic 3\r\n");
+        SceneInstance* loader = Open("s");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunToEnd(loader), 3) << line;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(loader->Scene()->musicTrack, line == std::string("music") ? 0 : -1) << line;
+        EXPECT_EQ(loader->Scene()->magicFlag, 1) << line;
+        EXPECT_EQ(owner.Of(MsgSceneLoaded).back().p1,
+                  reinterpret_cast<long long>(static_cast<GameWindowBase*>(loader->Scene())))
+            << line;
+        SceneInstance* next = Open("t");
+        EXPECT_GT(RunToEnd(next), 0) << line;
+        EXPECT_EQ(next->Scene()->musicTrack, 3) << line;
+    }
+}
+
 TEST_F(SceneLoaderTest, UnknownWordIsReportedAndItsLineSkipped) {
     SceneTextFixture text("s\r\n#s\r\nmusik 7 8\r\nmusic 2\r\n#t\r\n");
     SceneInstance* loader = Open("s");

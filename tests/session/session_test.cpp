@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -47,7 +48,8 @@ public:
     void LoadAndPlayNewTrack(unsigned track) override { started.push_back(static_cast<int>(track)); }
     void ReleaseMusicBuffer() override { ++released; }
     void UpdateSoundBuffer() override {}
-    int CalculateTotalSamples(int) override { return 30; }
+    int CalculateTotalSamples(int) override { return seconds; }
+    int seconds = 30;
     std::vector<int> started;
     int released = 0;
 };
@@ -140,6 +142,36 @@ TEST_F(SessionTest, NewGameStartsInTheFirstSceneWithTheStartingInventory) {
     EXPECT_EQ(session->LoadingProgress(), 0);
 }
 
+TEST_F(SessionTest, LongStartSceneNameIsCutWithADiagnostic) {
+    session.reset();
+    SceneTextFixture longer("a-start-scene-of-26-chars\r\n#a-start-scene-o\r\nmusic 2\r\n");
+    testing::internal::CaptureStderr();
+    session = std::make_unique<CoreGameClass>();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("longer than 15 characters; cut"), std::string::npos) << err;
+    EXPECT_STREQ(CurrentSceneName, "a-start-scene-o");
+    session->UseMusicObject(&music);
+    Update(6);
+    ASSERT_NE(session->FocusedScene(), nullptr);
+    EXPECT_STREQ(session->FocusedScene()->Name(), "a-start-scene-o");
+    EXPECT_EQ(session->MusicTrack(), 2);
+    session.reset();
+}
+
+TEST_F(SessionTest, EndingWhileTheSceneLoadsLeavesNoLoaderReading) {
+    // The player may quit at any tick: before, during and after the hand-over of the start scene.
+    for (int ticks = 0; ticks < 8; ++ticks) {
+        session.reset();
+        ResetSessionGlobals();
+        session = std::make_unique<CoreGameClass>();
+        session->UseMusicObject(&music);
+        Update(ticks);
+        session.reset();
+        EXPECT_EQ(GlobalSceneInstanceIndex, 0) << ticks;
+        EXPECT_EQ(UnpackedSceneTxtContent, nullptr) << ticks << ": the file is closed";
+    }
+}
+
 TEST_F(SessionTest, LoadingBarFollowsTheLoader) {
     std::vector<int> progress;
     for (int i = 0; i < 5; ++i) {
@@ -171,6 +203,29 @@ TEST_F(SessionTest, SceneMusicStartsOnceAndRestartsTwentySecondsAfterItsEnd) {
     Update();
     EXPECT_EQ(music.released, releasedBefore + 1);
     EXPECT_FLOAT_EQ(session->MusicTimer(), 600000.0f);
+}
+
+TEST_F(SessionTest, TrackOfAnyLengthGivesAPositiveTimer) {
+    // The length is read from the track file: the largest one must not wrap the timer round.
+    music.seconds = INT32_MAX;
+    for (int ticks = 0; music.started.empty() && ticks < 20; ++ticks) {
+        Update();
+    }
+    ASSERT_EQ(music.started.size(), 1u);
+    EXPECT_FLOAT_EQ(session->MusicTimer(), (static_cast<float>(INT32_MAX) + 20.0f) * 1000.0f);
+}
+
+TEST_F(SessionTest, TrackNumbersAtTheEdgesOfTheirField) {
+    // Scene files may ask for any number: the last one that fits plays file 2^31, larger ones are no track.
+    Update(6);
+    ASSERT_EQ(music.started, (std::vector<int>{4}));
+    session->primarySwitchSingleParam(MsgSetMusic, 1LL << 32, 0);
+    EXPECT_EQ(session->MusicTrack(), 3) << "ignored";
+    session->primarySwitchSingleParam(MsgSetMusic, INT32_MAX, 0);
+    EXPECT_EQ(session->MusicTrack(), INT32_MAX);
+    Update();
+    ASSERT_EQ(music.started.size(), 2u);
+    EXPECT_EQ(static_cast<unsigned>(music.started[1]), 2147483648u);
 }
 
 TEST_F(SessionTest, MouseGoesToTheHighestSlotUnderTheCursor) {
@@ -265,6 +320,41 @@ TEST_F(SessionTest, DeletingTheFocusedSceneEmptiesSlotZeroAndTheRegistry) {
     EXPECT_EQ(session->FocusedScene(), nullptr);
     EXPECT_EQ(session->SlotAt(0).index, -1);
     EXPECT_NE(session->SelectionList(), sceneSelection) << "not the deleted scene's list";
+}
+
+TEST_F(SessionTest, DeletedWindowLeavesItsSlotAndItsEntryToNobody) {
+    int deaths = 0;
+    struct CountedWindow : FakeWindow {
+        explicit CountedWindow(int* deaths) : FakeWindow(9, 0, 0, 640, 480), deaths(deaths) {}
+        ~CountedWindow() override { ++*deaths; }
+        int* deaths;
+    };
+    auto* window = new CountedWindow(&deaths);
+    Store(window);
+    Update();
+    ASSERT_EQ(session->SlotObject(9), window);
+    const auto asked = reinterpret_cast<long long>(static_cast<GameWindowBase*>(window));
+    session->primarySwitchSingleParam(MsgDeleteObject, asked, 0);
+    session->primarySwitchSingleParam(MsgDeleteObject, asked, 0);
+    EXPECT_EQ(deaths, 0) << "deleted at the next tick";
+    Update();
+    EXPECT_EQ(deaths, 1) << "asked twice, deleted once";
+    EXPECT_EQ(session->SlotAt(9).index, -1);
+    // An object stored later, perhaps in the freed entry, is not taken for the slot's window.
+    auto* later = new FakeWindow(19, 0, 0, 0, 0);
+    Store(later);
+    later->received.clear();
+    Update(2);
+    EXPECT_EQ(session->SlotObject(9), nullptr);
+    EXPECT_TRUE(later->InputsReceived().empty()) << "an empty rectangle in slot 19 only";
+}
+
+TEST_F(SessionTest, LoadingProgressStaysWithinTheBar) {
+    const long long cases[][2] = {{-5, 0}, {0, 0}, {7, 7}, {10, 10}, {11, 10}, {1LL << 40, 10}};
+    for (const auto& c : cases) {
+        session->primarySwitchSingleParam(MsgLoadProgress, c[0], 0);
+        EXPECT_EQ(session->LoadingProgress(), c[1]) << c[0];
+    }
 }
 
 TEST_F(SessionTest, CameraCentreWrapsIntoTheMap) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -43,14 +44,6 @@ TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
         fs::create_symlink(fs::path(MORVIK_FRONT_END_E2E_DEMO_DIR) / pak, kWork / pak);
     }
     fs::copy_file(kSource / "front_end.rpl", kWork / "front_end.rpl");
-    // A program without the headless runner would play the front end in real time and never end.
-    std::ofstream(kWork / "probe.rpl") << "0 quit\n";
-    const std::string probe = "cd '" + kWork.string() + "' && timeout 20 '" + MORVIK_FRONT_END_E2E_BINARY +
-                              "' --window --headless --replay probe.rpl >/dev/null 2>&1";
-    const int probeStatus = std::system(probe.c_str());
-    if (!WIFEXITED(probeStatus) || WEXITSTATUS(probeStatus) != 0) {
-        GTEST_SKIP() << "this program does not end a replay by itself yet (no headless runner)";
-    }
     const std::string command =
         "cd '" + kWork.string() + "' && timeout 120 '" + MORVIK_FRONT_END_E2E_BINARY +
         "' --window --headless --replay front_end.rpl --trace trace.txt >out.txt 2>err.txt";
@@ -84,6 +77,17 @@ TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
 
     const std::string trace = ReadFile(kWork / "trace.txt");
     ASSERT_FALSE(trace.empty());
+    // Presented frames per tick ("<tick> <frame> <hash>" lines). A movie's last tick carries its fade: the
+    // frame, the fade's reading of the screen (every unlock presents) and its 33 steps.
+    std::map<long, int> presents;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        ++presents[std::stol(line.substr(0, line.find(' ')))];
+    }
+    EXPECT_EQ(presents[89], 35) << "the logo's last frame and its fade";
+    EXPECT_EQ(presents[100], 35) << "Escape ends the title sequence at tick 100 with its fade";
+    EXPECT_EQ(presents[280], 1) << "the intro story ends without a fade";
+    EXPECT_EQ(presents.rbegin()->first, 562) << "\"Quit\" ends the program in the tick of the click";
     const fs::path golden = kSource / "front_end.trace";
     if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
         std::ofstream(golden, std::ios::binary) << trace;
