@@ -113,9 +113,12 @@ const Scene& TheScene() {
 }
 
 // The painter's algorithm: every call in depth order (a translucent call at -d sorts at d, after opaque
-// calls of that depth), copying opaque pixels and blending translucent ones into the frame buffer.
+// calls of that depth), copying opaque pixels and blending translucent ones into the frame buffer, pixel by
+// pixel or, with blockCopies, each run at once with memcpy and the engine's eight-pixel blend.
 class Painter {
 public:
+    explicit Painter(bool blockCopies) : blockCopies(blockCopies) {}
+
     void Frame(const std::vector<DrawCall>& calls, uint16_t* frame) {
         order.resize(calls.size());
         for (size_t i = 0; i < calls.size(); ++i) {
@@ -134,6 +137,15 @@ public:
                 const int from = std::max(x, 0);
                 const int to = std::min(x + count, kWidth);
                 uint16_t* out = frame + static_cast<size_t>(y) * kWidth;
+                if (blockCopies && from < to) {
+                    auto* row = reinterpret_cast<int16_t*>(out) + from;
+                    if (translucent) {
+                        BlendHalf(row, run + (from - x), to - from, static_cast<uint16_t>(mask));
+                    } else {
+                        std::memcpy(row, run + (from - x), static_cast<size_t>(to - from) * sizeof(int16_t));
+                    }
+                    return;
+                }
                 for (int c = from; c < to; ++c) {
                     const auto s = static_cast<uint16_t>(run[c - x]);
                     out[c] =
@@ -171,20 +183,28 @@ private:
     static int64_t Key(const DrawCall& c) {
         return c.depth >= 0 ? int64_t{c.depth} * 2 : int64_t{-c.depth} * 2 + 1;
     }
+    bool blockCopies;
     std::vector<const DrawCall*> order;
 };
 
 std::vector<uint16_t> g_target(static_cast<size_t>(kWidth) * kHeight);
 
-void BM_PainterFrame(benchmark::State& state) {
+void PainterFrame(benchmark::State& state, bool blockCopies) {
     const Scene& scene = TheScene();
-    Painter painter;
+    Painter painter(blockCopies);
     for (auto _ : state) {
         painter.Frame(scene.calls, g_target.data());
         benchmark::DoNotOptimize(g_target.data());
     }
 }
+void BM_PainterFrame(benchmark::State& state) {
+    PainterFrame(state, false);
+}
+void BM_PainterFrameBlockCopies(benchmark::State& state) {
+    PainterFrame(state, true);
+}
 BENCHMARK(BM_PainterFrame);
+BENCHMARK(BM_PainterFrameBlockCopies);
 
 // Drawing calls plus a full compose: the whole cost of a frame that changed everywhere.
 void BM_LayersFullFrame(benchmark::State& state) {

@@ -9,6 +9,33 @@ int16_t GlobalStructColors2048[2048] = {};
 int16_t SingleRowPixels640[640] = {};
 int32_t PauseState = 0;
 
+namespace {
+
+// Eight pixels at a time.
+using PixelLanes = uint16_t __attribute__((vector_size(16)));
+
+} // namespace
+
+void BlendHalf(int16_t* below, const int16_t* above, int count, uint16_t mask) {
+    int x = 0;
+    if (count >= 8) {
+        const PixelLanes masks = {mask, mask, mask, mask, mask, mask, mask, mask};
+        for (; x + 8 <= count; x += 8) {
+            PixelLanes lower;
+            PixelLanes upper;
+            std::memcpy(&lower, below + x, sizeof lower);
+            std::memcpy(&upper, above + x, sizeof upper);
+            lower = ((lower & masks) >> 1) + ((upper & masks) >> 1);
+            std::memcpy(below + x, &lower, sizeof lower);
+        }
+    }
+    for (; x < count; ++x) {
+        const uint32_t lower = static_cast<uint16_t>(below[x]);
+        const uint32_t upper = static_cast<uint16_t>(above[x]);
+        below[x] = static_cast<int16_t>(((lower & mask) >> 1) + ((upper & mask) >> 1));
+    }
+}
+
 void SpanPool::NextBlock() {
     block = free == nullptr ? 0 : block + 1;
     if (block == blocks.size()) {
@@ -212,31 +239,6 @@ bool SameTranslucent(const RenderSpan* a, const RenderSpan* b) {
         b = b->next;
     }
     return a == b;
-}
-
-// Eight pixels at a time.
-using PixelLanes = uint16_t __attribute__((vector_size(16)));
-
-// Replaces each pixel p of below by ((p & mask) >> 1) + ((s & mask) >> 1), s being the pixel of above at
-// the same place.
-void BlendHalf(int16_t* below, const int16_t* above, int count, uint16_t mask) {
-    int x = 0;
-    if (count >= 8) {
-        const PixelLanes masks = {mask, mask, mask, mask, mask, mask, mask, mask};
-        for (; x + 8 <= count; x += 8) {
-            PixelLanes lower;
-            PixelLanes upper;
-            std::memcpy(&lower, below + x, sizeof lower);
-            std::memcpy(&upper, above + x, sizeof upper);
-            lower = ((lower & masks) >> 1) + ((upper & masks) >> 1);
-            std::memcpy(below + x, &lower, sizeof lower);
-        }
-    }
-    for (; x < count; ++x) {
-        const uint32_t lower = static_cast<uint16_t>(below[x]);
-        const uint32_t upper = static_cast<uint16_t>(above[x]);
-        below[x] = static_cast<int16_t>(((lower & mask) >> 1) + ((upper & mask) >> 1));
-    }
 }
 
 bool SameOpaque(const RenderSpan* a, const RenderSpan* b) {

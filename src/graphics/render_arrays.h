@@ -49,6 +49,11 @@ extern int32_t PauseState;
 
 constexpr int kMaxWindowWidth = 640;
 
+// The 50 % blend of translucent drawing: replaces each pixel p of below by ((p & mask) >> 1) +
+// ((s & mask) >> 1), s being the pixel of above at the same place. Used by the compose step (mask is
+// RgbMask) and by the render benchmark's painter.
+void BlendHalf(int16_t* below, const int16_t* above, int count, uint16_t mask);
+
 class RenderArrays {
 public:
     // width is clamped to 1 ... 640 and height to 1 ... 4095. Both frames start with background rows.

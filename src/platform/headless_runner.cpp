@@ -12,7 +12,6 @@
 #include <ctime>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -157,6 +156,10 @@ uint32_t RunnerTicksMs() {
     return Session()->TicksMs();
 }
 
+uint32_t RunnerClockNowMs() {
+    return Session()->ClockNowMs();
+}
+
 void RunnerSleepMs(uint32_t ms) {
     Session()->SleepMs(ms);
 }
@@ -214,21 +217,11 @@ void RunnerPresented(const void* pixels, int width, int height, int pitch) {
     }
 }
 
-bool RunnerMessageBox(const char* title, const char* message, const PlatButton* buttons, int count,
-                      int* chosen) {
+bool RunnerMessageBox(const PlatButton* buttons, int count, int* chosen) {
     RunnerSession* session = Session();
     if (session == nullptr || !session->Replaying()) {
         return false;
     }
-    // One line per box: line breaks of the text become spaces.
-    std::string text = message != nullptr ? message : "";
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
-        }
-    }
-    std::fprintf(stderr, "%s: %s\n", title != nullptr ? title : "", text.c_str());
-    std::fflush(stderr);
     *chosen = ReturnButtonId(buttons, count);
     return true;
 }

@@ -27,6 +27,8 @@ int plat_runner_start(int argc, char** argv);
 // plat_ticks_ms and plat_sleep_ms: while replaying or recording, the virtual clock replaces SDL's.
 bool RunnerOwnsClock();
 uint32_t RunnerTicksMs();
+// plat_local_time: the virtual millisecond without moving the clock on.
+uint32_t RunnerClockNowMs();
 void RunnerSleepMs(uint32_t ms);
 
 // plat_poll_event, first thing: returns -1 to let the platform poll SDL, otherwise the value
@@ -49,11 +51,10 @@ void RunnerCursorPos(int* x, int* y);
 // pixels, pitch bytes apart).
 void RunnerPresented(const void* pixels, int width, int height, int pitch);
 
-// plat_message_box, first thing: returns false to let the platform show the box. While replaying, writes
-// "title: message" (on one line) to standard error, sets *chosen to the button that answers Return (else the
-// first button, else 0) and returns true, so no run can hang on a box.
-bool RunnerMessageBox(const char* title, const char* message, const PlatButton* buttons, int count,
-                      int* chosen);
+// plat_message_box, first thing: returns false to let the platform show the box. While replaying, sets
+// *chosen to the button that answers Return (else the first button, else 0) and returns true, so no run
+// can hang on a box; plat_message_box then writes "title: message" to standard error instead.
+bool RunnerMessageBox(const PlatButton* buttons, int count, int* chosen);
 
 // The renderer's vertical sync: off while replaying, so a replay is never held to the display's rate.
 int RunnerVSync();

@@ -98,6 +98,21 @@ void plat_audio_unlock();
 // Time and paths.
 uint32_t plat_ticks_ms();
 void plat_sleep_ms(uint32_t ms);
+
+// A calendar time: year (full), month 1-12, day of week (0 Sunday), day of month, hour, minute, second.
+struct PlatLocalTime {
+    int year;
+    int month;
+    int dayOfWeek;
+    int day;
+    int hour;
+    int minute;
+    int second;
+};
+// Called by the shim's GetLocalTime: the local time of the current second. While replaying or recording
+// it is the virtual clock counted from 2000-01-01 00:00:00 instead (reading it does not move that clock),
+// so the dates a run shows are the same in its recording and in every replay.
+void plat_local_time(PlatLocalTime* time);
 std::string plat_base_path();
 bool plat_pref_path(const char* organisation, const char* application, std::string* out);
 bool plat_documents_path(std::string* out);

@@ -29,9 +29,10 @@ void PreferSoftwareRendererUnderWine() {
 }
 
 // Without any display to talk to, SDL's own choice fails and the program would abort; the offscreen driver
-// lets it run (and report its errors on the console) instead. An explicit driver choice is respected.
+// lets it run (and report its errors on the console) instead. An explicit driver choice is respected and
+// needs no warning: SDL_VIDEO_DRIVER in the environment, or the hint --headless sets.
 void FallBackToOffscreenWithoutDisplay() {
-    const char* driver = std::getenv("SDL_VIDEO_DRIVER");
+    const char* driver = SDL_GetHint(SDL_HINT_VIDEO_DRIVER);
     if ((driver != nullptr && *driver != '\0') || std::getenv("DISPLAY") != nullptr ||
         std::getenv("WAYLAND_DISPLAY") != nullptr) {
         return;

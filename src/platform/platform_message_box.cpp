@@ -9,16 +9,16 @@
 
 namespace {
 
-// The caption and text on one line: line breaks in the text become spaces.
-void WriteUnshownBox(const char* title, const char* message) {
+// A box that is not shown goes to standard error as `prefix` and "caption: text" on one line: line breaks
+// in the text become spaces.
+void WriteBoxLine(const std::string& prefix, const char* title, const char* message) {
     std::string text = message != nullptr ? message : "";
     for (char& c : text) {
         if (c == '\n' || c == '\r') {
             c = ' ';
         }
     }
-    std::fprintf(stderr, "platform: message box not shown (%s): %s: %s\n", SDL_GetError(),
-                 title != nullptr ? title : "", text.c_str());
+    std::fprintf(stderr, "%s%s: %s\n", prefix.c_str(), title != nullptr ? title : "", text.c_str());
     std::fflush(stderr);
 }
 
@@ -40,7 +40,8 @@ SDL_MessageBoxFlags FlagsFor(PlatMessageKind kind) {
 int plat_message_box(PlatWindow* window, PlatMessageKind kind, const char* title, const char* message,
                      const PlatButton* buttons, int count) {
     plat_init();
-    if (int chosen = 0; RunnerMessageBox(title, message, buttons, count, &chosen)) {
+    if (int chosen = 0; RunnerMessageBox(buttons, count, &chosen)) {
+        WriteBoxLine("", title, message);
         return chosen;
     }
     std::vector<SDL_MessageBoxButtonData> sdlButtons;
@@ -57,7 +58,8 @@ int plat_message_box(PlatWindow* window, PlatMessageKind kind, const char* title
     data.buttons = sdlButtons.data();
     int chosen = 0;
     if (!SDL_ShowMessageBox(&data, &chosen)) {
-        WriteUnshownBox(title, message);
+        WriteBoxLine(std::string("platform: message box not shown (") + SDL_GetError() + "): ", title,
+                     message);
         return 0;
     }
     return chosen;

@@ -37,6 +37,7 @@ public:
     // Replays and recordings run on the virtual clock.
     bool OwnsClock() const { return clock.has_value(); }
     uint32_t TicksMs() { return clock->Read(); }
+    uint32_t ClockNowMs() const { return clock->Now(); }
     void SleepMs(uint32_t ms) { clock->Sleep(ms); }
 
     // The pointer read that starts a tick sample; replaying, the position is replaced by the replay's.

@@ -24,6 +24,9 @@ public:
     // Called by plat_ticks_ms: the current virtual millisecond; the next read returns one more.
     uint32_t Read();
 
+    // Called by plat_local_time: the value the next Read returns, without pacing or moving the clock.
+    uint32_t Now() const { return static_cast<uint32_t>(nowMs); }
+
     // Called by plat_sleep_ms.
     void Sleep(uint32_t ms);
 

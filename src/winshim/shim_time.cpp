@@ -1,7 +1,5 @@
-// The clock and the calendar.
+// The clock and the calendar, both from the platform (virtual while a run is replayed or recorded).
 #include "winshim/window_shim_state.h"
-
-#include <ctime>
 
 DWORD GetTickCount() {
     return plat_ticks_ms();
@@ -15,15 +13,14 @@ void GetLocalTime(SYSTEMTIME* time) {
     if (time == nullptr) {
         return;
     }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    time->wYear = WORD(local.tm_year + 1900);
-    time->wMonth = WORD(local.tm_mon + 1);
-    time->wDayOfWeek = WORD(local.tm_wday);
-    time->wDay = WORD(local.tm_mday);
-    time->wHour = WORD(local.tm_hour);
-    time->wMinute = WORD(local.tm_min);
-    time->wSecond = WORD(local.tm_sec);
+    PlatLocalTime local{};
+    plat_local_time(&local);
+    time->wYear = WORD(local.year);
+    time->wMonth = WORD(local.month);
+    time->wDayOfWeek = WORD(local.dayOfWeek);
+    time->wDay = WORD(local.day);
+    time->wHour = WORD(local.hour);
+    time->wMinute = WORD(local.minute);
+    time->wSecond = WORD(local.second);
     time->wMilliseconds = 0;
 }

@@ -43,6 +43,14 @@ void Check(bool ok, int code, const char* what) {
     const uint32_t t0 = plat_ticks_ms();
     plat_sleep_ms(3600000);
     Check(plat_ticks_ms() == t0 + 3600001, 2, "virtual clock");
+    // The calendar follows the virtual clock from 2000-01-01 (a Saturday), an hour on by now, and reading
+    // it leaves the clock alone.
+    PlatLocalTime date{};
+    plat_local_time(&date);
+    Check(date.year == 2000 && date.month == 1 && date.day == 1 && date.dayOfWeek == 6 && date.hour == 1 &&
+              date.minute == 0 && date.second == 0,
+          11, "virtual calendar");
+    Check(plat_ticks_ms() == t0 + 3600002, 12, "the calendar read moved the clock");
 
     int x = 0;
     int y = 0;
@@ -83,6 +91,24 @@ TEST_F(ReplayHooks, AMalformedReplayIsRefusedWithItsLineBeforeAnythingStarts) {
         ::testing::ExitedWithCode(2), "replay: .*morvik-hooks-bad.rpl:2: button needs left or right\n");
     EXPECT_EXIT(std::exit(Start({"--replay", "/nonexistent/morvik.rpl"})), ::testing::ExitedWithCode(2),
                 "replay: /nonexistent/morvik.rpl: cannot open the file\n");
+}
+
+// --headless names the video driver itself, so a machine without a display is no news worth a warning.
+TEST_F(ReplayHooks, HeadlessStartsQuietlyWithoutADisplay) {
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"SDL_VIDEO_DRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+                unsetenv(name);
+            }
+            Check(Start({"--headless"}) == 0, 1, "start");
+            testing::internal::CaptureStdout();
+            plat_init();
+            const std::string out = testing::internal::GetCapturedStdout();
+            Check(plat_is_initialized(), 2, "init");
+            Check(out.find("no display found") == std::string::npos, 3, "warned about the display");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(ReplayHooks, TheGameSeesOnlyTheReplayAndNothingWaits) {
