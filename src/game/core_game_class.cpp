@@ -37,10 +37,6 @@ constexpr const char* kCursorActionNames[kCursorKinds] = {"normal", "go",    "do
                                                           "ctrl",   "board", "outofsight", "magic",  "talk",
                                                           "get",    "open",  "warp"};
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
 } // namespace
 
 CoreGameClass::CoreGameClass() : music(PtrMusicObject) {

@@ -21,14 +21,6 @@ namespace {
 constexpr int kWindowSound = 29;
 constexpr int kCentrePlayer = 128;
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
-GameWindowBase* AsObject(long long param) {
-    return reinterpret_cast<GameWindowBase*>(param);
-}
-
 } // namespace
 
 void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p2) {

@@ -1,5 +1,6 @@
 #include "platform/headless_runner.h"
 
+#include "platform/input_source.h"
 #include "platform/replay_script.h"
 #include "platform/runner_options.h"
 #include "platform/runner_session.h"
@@ -174,7 +175,7 @@ int RunnerPollEvent(PlatEvent* event) {
     // exactly as often as its replay. The keyboard and mouse state SDL keeps is not touched by this.
     bool realQuit = false;
     SDL_Event sdlEvent;
-    while (SDL_PollEvent(&sdlEvent)) {
+    while (SourcePollEvent(&sdlEvent)) {
         realQuit |= sdlEvent.type == SDL_EVENT_QUIT;
     }
     if (session->TakeQuit() || realQuit) {

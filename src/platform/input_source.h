@@ -1,6 +1,6 @@
 // The one place where the platform layer reads the keyboard, the mouse, the event queue and the clock.
-// Everything above reaches the devices through these functions, so a scripted source (a replay with a
-// virtual clock) can later stand in for SDL here without touching the other layers.
+// The plat_ functions reach the devices through these and hand what they read to the headless runner's
+// hooks, which replace it while a run is replayed or recorded; no other layer sees the difference.
 #pragma once
 
 #include <SDL3/SDL.h>

@@ -46,3 +46,11 @@ public:
     int32_t bucketRow = 0;
     DrawList drawList = DrawList::None;
 };
+
+// Message parameters carry pointers as 64-bit numbers; these turn one into the other.
+inline long long AsParam(const void* pointer) {
+    return reinterpret_cast<long long>(pointer);
+}
+inline GameWindowBase* AsObject(long long param) {
+    return reinterpret_cast<GameWindowBase*>(param);
+}

@@ -25,10 +25,6 @@ constexpr int kBandThickness = 3;
 constexpr int kUnseenSound = 27;
 constexpr int kStatePartyEnters = 2;
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
 bool IsId(int value) {
     return value >= 0 && value < kObjectListSize;
 }

@@ -17,10 +17,6 @@ constexpr int kFallPixels = 16;
 constexpr int kVanishTicks = 32;
 constexpr int kDepthOffset = 496;
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
 } // namespace
 
 SceneClassItem::SceneClassItem(int x, int y, int item, unsigned short lifetime)

@@ -20,14 +20,6 @@ constexpr int kEventStartDialogue = 32002; // below it: the two values of MsgSta
 constexpr int kEventPartyEnters = 32003;
 constexpr int kStatePartyEnters = 2;
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
-GameWindowBase* AsObject(long long param) {
-    return reinterpret_cast<GameWindowBase*>(param);
-}
-
 } // namespace
 
 SceneHandler::SceneHandler(const char* sceneName)

@@ -24,14 +24,6 @@ constexpr int kStatePartyEnters = 2;
 
 SceneTextSource sceneTextSource = nullptr;
 
-long long AsParam(const void* pointer) {
-    return reinterpret_cast<long long>(pointer);
-}
-
-GameWindowBase* AsObject(long long param) {
-    return reinterpret_cast<GameWindowBase*>(param);
-}
-
 } // namespace
 
 void SetSceneTextSource(SceneTextSource source) {

@@ -3,16 +3,15 @@
 #include "winshim/last_error.h"
 #include "winshim/window_shim_state.h"
 
+#include <optional>
 #include <string>
 
 namespace {
 
 // The class name and title of the latest CreateWindowExA call: DirectDrawCreate reuses them for its own
-// window when the game has made none.
-std::string g_lastClassName;
-std::string g_lastTitle;
-bool g_haveLastClassName = false;
-bool g_haveLastTitle = false;
+// window when the game has made none. Either may have been none.
+std::optional<std::string> g_lastClassName;
+std::optional<std::string> g_lastTitle;
 
 constexpr uint32_t kPlatBorderless = 1;
 constexpr uint32_t kPlatResizable = 2;
@@ -44,21 +43,31 @@ WindowGeometry WindowGeometryFor(DWORD style, int x, int y, int width, int heigh
     return geometry;
 }
 
+namespace {
+
+std::optional<std::string> CopyOf(const char* text) {
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
+}
+
+const char* TextOf(const std::optional<std::string>& text) {
+    return text ? text->c_str() : nullptr;
+}
+
+} // namespace
+
 const char* WinShimLastWindowClassName() {
-    return g_haveLastClassName ? g_lastClassName.c_str() : nullptr;
+    return TextOf(g_lastClassName);
 }
 
 const char* WinShimLastWindowTitle() {
-    return g_haveLastTitle ? g_lastTitle.c_str() : nullptr;
+    return TextOf(g_lastTitle);
 }
 
 HWND CreateWindowExA(DWORD /*exStyle*/, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND /*parent*/, HMENU /*menu*/, HINSTANCE /*instance*/,
                      void* /*param*/) {
-    g_haveLastClassName = className != nullptr;
-    g_lastClassName = className != nullptr ? className : "";
-    g_haveLastTitle = title != nullptr;
-    g_lastTitle = title != nullptr ? title : "";
+    g_lastClassName = CopyOf(className);
+    g_lastTitle = CopyOf(title);
     WinShimInit();
 
     const bool fullscreen = ARGV_PLAY_IN_FULLSCREEN != 0;

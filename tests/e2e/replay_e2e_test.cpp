@@ -135,6 +135,8 @@ TEST_F(ReplayRun, AReplayWithoutQuitEndsAfterItsLastEventsTick) {
     Write("input.rpl", "0 mouse 100 100\n30 key 32 down\n31 key 32 up # the last event\n");
     ASSERT_EQ(Run("--replay input.rpl --trace trace.txt"), 0) << Read("err.txt");
     EXPECT_EQ(LastTick(TraceLines(Read("trace.txt"))), 31);
+    // --headless chooses the drivers itself: no warning about a missing display, whatever the machine has.
+    EXPECT_EQ(Read("out.txt").find("no display found"), std::string::npos) << Read("out.txt");
 }
 
 TEST_F(ReplayRun, ARecordingReplaysToTheSameFrames) {

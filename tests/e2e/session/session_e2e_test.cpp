@@ -1,0 +1,309 @@
+// A new game in the demo village, replayed on the real program headless (see session.rpl): the loading
+// bar, the camera scrolled by keys and by the screen edge, the cursor over an item and over the ground, an
+// F11 screenshot and the end of the run. The trace is compared with the golden trace beside this file;
+// after an intended change of the demo's village, its art or the session's drawing, write it anew with
+//   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R SessionReplay
+// and look at the shots it leaves in build/tests/e2e/session/run/ before committing it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSource = MORVIK_SESSION_E2E_SOURCE_DIR;
+const fs::path kWork = MORVIK_SESSION_E2E_WORK_DIR;
+
+constexpr long kScreenshotTick = 450; // F11 goes down at this sample
+constexpr long kQuitTick = 465;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs a shell command in the work folder; returns its exit code, or -1 when it did not exit.
+int RunInWork(const std::string& command) {
+    const int status = std::system(("cd '" + kWork.string() + "' && " + command).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// An image read through ImageMagick as 8-bit RGBA, rows top-down.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    const uint8_t* At(int x, int y) const {
+        return rgba.data() +
+               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    }
+};
+
+Image ReadImage(const std::string& name) {
+    Image image;
+    const fs::path size = kWork / (name + ".size");
+    const fs::path raw = kWork / (name + ".rgba");
+    if (RunInWork("identify -format '%w %h' '" + name + "' >'" + size.string() + "' && convert '" + name +
+                  "' -depth 8 'rgba:" + raw.string() + "'") != 0) {
+        return image;
+    }
+    std::istringstream(ReadFile(size)) >> image.width >> image.height;
+    const std::string bytes = ReadFile(raw);
+    if (image.width <= 0 || image.height <= 0 ||
+        bytes.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
+        return Image{};
+    }
+    image.rgba.assign(bytes.begin(), bytes.end());
+    return image;
+}
+
+int DifferingPixels(const Image& a, const Image& b) {
+    int count = 0;
+    for (size_t at = 0; at < a.rgba.size() && at < b.rgba.size(); at += 4) {
+        count +=
+            (a.rgba[at] != b.rgba[at] || a.rgba[at + 1] != b.rgba[at + 1] || a.rgba[at + 2] != b.rgba[at + 2])
+                ? 1
+                : 0;
+    }
+    return count;
+}
+
+// The 16-bit 5-6-5 pixel a 24-bit screen pixel was widened from.
+uint16_t To565(const uint8_t* rgb) {
+    return static_cast<uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
+}
+
+// The trace's hash of a frame: 64-bit FNV-1a over its 16-bit pixels, low byte first, rows top-down.
+uint64_t FrameHash(const Image& screen) {
+    uint64_t state = 0xcbf29ce484222325ull;
+    for (size_t at = 0; at < screen.rgba.size(); at += 4) {
+        const uint16_t pixel = To565(&screen.rgba[at]);
+        state = (state ^ (pixel & 0xFFu)) * 0x100000001b3ull;
+        state = (state ^ (pixel >> 8)) * 0x100000001b3ull;
+    }
+    return state;
+}
+
+struct TraceLine {
+    long tick = 0;
+    long frame = 0;
+    uint64_t hash = 0;
+};
+
+std::vector<TraceLine> ParseTrace(const std::string& trace) {
+    std::vector<TraceLine> lines;
+    std::istringstream in(trace);
+    TraceLine line;
+    std::string hash;
+    while (in >> line.tick >> line.frame >> hash) {
+        line.hash = std::stoull(hash, nullptr, 16);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// One image of a cursor action, as the content tool renders it, with its reference point, which the
+// game puts on the pointer.
+struct CursorImage {
+    Image image;
+    int refX = 0;
+    int refY = 0;
+};
+
+std::vector<CursorImage> RenderCursorAction(const std::string& action) {
+    std::vector<CursorImage> images;
+    for (int frame = 0; frame < 4; ++frame) {
+        const std::string png = "cursor-" + action + "-" + std::to_string(frame) + ".png";
+        const std::string ref = png + ".ref";
+        if (RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL + "' act render cursor/cursor.act " +
+                      action + " " + std::to_string(frame) + " 0 -o '" + png + "' --ref >'" + ref + "'") !=
+            0) {
+            continue;
+        }
+        CursorImage image{ReadImage(png), 0, 0};
+        std::istringstream text(ReadFile(kWork / ref));
+        std::string reference;
+        std::string point;
+        text >> reference >> point >> image.refX >> image.refY;
+        if (!image.image.rgba.empty()) {
+            images.push_back(std::move(image));
+        }
+    }
+    return images;
+}
+
+// Whether every opaque pixel of the cursor image is on the screen, in its colour as the 16-bit frame
+// holds it, with the reference point at (x, y).
+bool CursorDrawnAt(const Image& screen, const CursorImage& cursor, int x, int y) {
+    int opaque = 0;
+    for (int cy = 0; cy < cursor.image.height; ++cy) {
+        for (int cx = 0; cx < cursor.image.width; ++cx) {
+            const uint8_t* pixel = cursor.image.At(cx, cy);
+            if (pixel[3] != 255) {
+                continue;
+            }
+            const int sx = x - cursor.refX + cx;
+            const int sy = y - cursor.refY + cy;
+            if (sx < 0 || sy < 0 || sx >= screen.width || sy >= screen.height ||
+                To565(pixel) != To565(screen.At(sx, sy))) {
+                return false;
+            }
+            ++opaque;
+        }
+    }
+    return opaque > 0;
+}
+
+class SessionReplay : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        fs::remove_all(kWork);
+        fs::create_directories(kWork / "cursor");
+        for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
+            fs::create_symlink(fs::path(MORVIK_SESSION_E2E_DEMO_DIR) / pak, kWork / pak);
+        }
+        fs::copy_file(kSource / "session.rpl", kWork / "session.rpl");
+        exitCode =
+            RunInWork(std::string("timeout 120 '") + MORVIK_SESSION_E2E_BINARY +
+                      "' --window --headless --replay session.rpl --trace trace.txt >out.txt 2>err.txt");
+        // The cursor sprites the game draws, taken from the archive it read them from.
+        RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL +
+                  "' pak extract visual.pak -C cursor cursor.act cursor.spr >/dev/null");
+    }
+
+    static int exitCode;
+};
+
+int SessionReplay::exitCode = -1;
+
+TEST_F(SessionReplay, RunsWithoutComplaintToTheQuitTick) {
+    const std::string errors = ReadFile(kWork / "err.txt");
+    ASSERT_EQ(exitCode, 0) << errors;
+    std::istringstream lines(errors);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
+    }
+    const std::vector<TraceLine> trace = ParseTrace(ReadFile(kWork / "trace.txt"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.back().tick, kQuitTick) << "the quit event ends the run in its own tick";
+}
+
+TEST_F(SessionReplay, LoadingBarComesBeforeTheVillage) {
+    const Image loading = ReadImage("loading.bmp");
+    const Image village = ReadImage("village.bmp");
+    ASSERT_EQ(loading.width, 640);
+    ASSERT_EQ(village.width, 640);
+    int litWhileLoading = 0;
+    int litInBarArea = 0;
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const bool lit = To565(loading.At(x, y)) != 0;
+            litWhileLoading += lit ? 1 : 0;
+            litInBarArea += lit && x >= 500 && y >= 450 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(litInBarArea, 50) << "the bar fills from the bottom right corner";
+    EXPECT_LT(litWhileLoading, 640 * 480 / 50) << "no map is drawn while the scene loads";
+    EXPECT_GT(DifferingPixels(loading, village), 640 * 480 / 2);
+}
+
+TEST_F(SessionReplay, CameraScrollsByKeysAndByTheScreenEdge) {
+    struct Case {
+        const char* before;
+        const char* after;
+        bool moved;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"village.bmp", "keys.bmp", true, "right and down arrows"},
+        {"keys.bmp", "edge.bmp", true, "the pointer on the right screen edge"},
+        // The same pointer position and cursor frame after left and up ran into the map's corner.
+        {"village.bmp", "on-ground.bmp", false, "left and up back to the top left corner"},
+    };
+    for (const Case& c : cases) {
+        const Image before = ReadImage(c.before);
+        const Image after = ReadImage(c.after);
+        ASSERT_EQ(before.width, 640) << c.before;
+        ASSERT_EQ(after.width, 640) << c.after;
+        const int differing = DifferingPixels(before, after);
+        if (c.moved) {
+            EXPECT_GT(differing, 640 * 480 / 4) << c.what;
+        } else {
+            EXPECT_EQ(differing, 0) << c.what;
+        }
+    }
+}
+
+TEST_F(SessionReplay, CursorShowsWhatLiesUnderThePointer) {
+    const std::vector<CursorImage> get = RenderCursorAction("get");
+    const std::vector<CursorImage> go = RenderCursorAction("go");
+    ASSERT_EQ(get.size(), 4u);
+    ASSERT_EQ(go.size(), 4u);
+    struct Case {
+        const char* shot;
+        int x;
+        int y;
+        const std::vector<CursorImage>* shown;
+        const std::vector<CursorImage>* notShown;
+    };
+    const Case cases[] = {
+        {"on-item.bmp", 345, 183, &get, &go},
+        {"on-ground.bmp", 400, 300, &go, &get},
+    };
+    for (const Case& c : cases) {
+        const Image screen = ReadImage(c.shot);
+        ASSERT_EQ(screen.width, 640) << c.shot;
+        int shownFrames = 0;
+        for (const CursorImage& image : *c.shown) {
+            shownFrames += CursorDrawnAt(screen, image, c.x, c.y) ? 1 : 0;
+        }
+        for (const CursorImage& image : *c.notShown) {
+            EXPECT_FALSE(CursorDrawnAt(screen, image, c.x, c.y)) << c.shot;
+        }
+        EXPECT_EQ(shownFrames, 1) << c.shot << ": one frame of the expected cursor at the pointer";
+    }
+}
+
+TEST_F(SessionReplay, F11WritesTheTracedFrame) {
+    ASSERT_TRUE(fs::exists(kWork / "morvik#0.bmp"));
+    EXPECT_FALSE(fs::exists(kWork / "morvik#1.bmp")) << "one key press, one screenshot";
+    const Image screenshot = ReadImage("morvik#0.bmp");
+    ASSERT_EQ(screenshot.width, 640);
+    ASSERT_EQ(screenshot.height, 480);
+    uint64_t lastOfTick = 0;
+    bool found = false;
+    for (const TraceLine& line : ParseTrace(ReadFile(kWork / "trace.txt"))) {
+        if (line.tick == kScreenshotTick) {
+            lastOfTick = line.hash;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(FrameHash(screenshot), lastOfTick) << "the screenshot holds the frame shown in its tick";
+}
+
+TEST_F(SessionReplay, TraceMatchesTheGoldenTrace) {
+    const std::string trace = ReadFile(kWork / "trace.txt");
+    ASSERT_FALSE(trace.empty());
+    const fs::path golden = kSource / "session.trace";
+    if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(golden, std::ios::binary) << trace;
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << "no golden trace yet: see the top of " << __FILE__;
+    EXPECT_TRUE(trace == ReadFile(golden)) << "the frames differ from " << golden;
+}
+
+} // namespace
