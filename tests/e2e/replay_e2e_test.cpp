@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -58,23 +57,49 @@ protected:
     fs::path dir;
 };
 
+// One trace line "<tick> <frame> <hash>", single spaces: the tick -1 or a whole number, the frame a whole
+// number, the hash 16 lower-case hex digits. (Read by hand: std::regex trips GCC's uninitialised-use
+// warning in sanitised builds.)
+bool ParseTraceLine(const std::string& line, long* tick, unsigned long* frame) {
+    std::istringstream in(line);
+    std::string tickText;
+    std::string frameText;
+    std::string hash;
+    std::string extra;
+    if (!(in >> tickText >> frameText >> hash) || (in >> extra)) {
+        return false;
+    }
+    auto only = [](const std::string& text, const char* allowed) {
+        return !text.empty() && text.find_first_not_of(allowed) == std::string::npos;
+    };
+    const char* digits = "0123456789";
+    if ((tickText != "-1" && !only(tickText, digits)) || !only(frameText, digits) || hash.size() != 16 ||
+        !only(hash, "0123456789abcdef") || line != tickText + " " + frameText + " " + hash) {
+        return false;
+    }
+    *tick = std::stol(tickText);
+    *frame = std::stoul(frameText);
+    return true;
+}
+
 // The lines of a trace, checked for their form: ticks never decrease and frames count from 1.
 std::vector<std::string> TraceLines(const std::string& trace) {
     std::vector<std::string> lines;
     std::istringstream in(trace);
     std::string line;
-    const std::regex form("(-1|[0-9]+) ([0-9]+) ([0-9a-f]{16})");
     long previousTick = -1;
     unsigned long frame = 0;
     while (std::getline(in, line)) {
-        std::smatch m;
-        EXPECT_TRUE(std::regex_match(line, m, form)) << line;
-        if (m.empty()) {
+        long tick = 0;
+        unsigned long number = 0;
+        const bool wellFormed = ParseTraceLine(line, &tick, &number);
+        EXPECT_TRUE(wellFormed) << line;
+        if (!wellFormed) {
             continue;
         }
-        EXPECT_GE(std::stol(m[1]), previousTick) << line;
-        EXPECT_EQ(std::stoul(m[2]), ++frame) << line;
-        previousTick = std::stol(m[1]);
+        EXPECT_GE(tick, previousTick) << line;
+        EXPECT_EQ(number, ++frame) << line;
+        previousTick = tick;
         lines.push_back(line);
     }
     return lines;

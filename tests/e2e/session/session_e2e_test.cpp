@@ -3,7 +3,7 @@
 // F11 screenshot and the end of the run. The trace is compared with the golden trace beside this file;
 // after an intended change of the demo's village, its art or the session's drawing, write it anew with
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R SessionReplay
-// and look at the shots it leaves in build/tests/e2e/session/run/ before committing it.
+// and look at the shots it leaves in build/tests/e2e/session/run/<test name>/ before committing it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,7 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kSource = MORVIK_SESSION_E2E_SOURCE_DIR;
-const fs::path kWork = MORVIK_SESSION_E2E_WORK_DIR;
+const fs::path kRunRoot = MORVIK_SESSION_E2E_WORK_DIR;
 
 constexpr long kScreenshotTick = 450; // F11 goes down at this sample
 constexpr long kQuitTick = 465;
@@ -33,9 +33,14 @@ std::string ReadFile(const fs::path& path) {
     return text.str();
 }
 
+// Each test replays the program in a folder of its own under run/, so that tests may run side by side.
+fs::path Work() {
+    return kRunRoot / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
 // Runs a shell command in the work folder; returns its exit code, or -1 when it did not exit.
 int RunInWork(const std::string& command) {
-    const int status = std::system(("cd '" + kWork.string() + "' && " + command).c_str());
+    const int status = std::system(("cd '" + Work().string() + "' && " + command).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -53,8 +58,8 @@ struct Image {
 
 Image ReadImage(const std::string& name) {
     Image image;
-    const fs::path size = kWork / (name + ".size");
-    const fs::path raw = kWork / (name + ".rgba");
+    const fs::path size = Work() / (name + ".size");
+    const fs::path raw = Work() / (name + ".rgba");
     if (RunInWork("identify -format '%w %h' '" + name + "' >'" + size.string() + "' && convert '" + name +
                   "' -depth 8 'rgba:" + raw.string() + "'") != 0) {
         return image;
@@ -133,7 +138,7 @@ std::vector<CursorImage> RenderCursorAction(const std::string& action) {
             continue;
         }
         CursorImage image{ReadImage(png), 0, 0};
-        std::istringstream text(ReadFile(kWork / ref));
+        std::istringstream text(ReadFile(Work() / ref));
         std::string reference;
         std::string point;
         text >> reference >> point >> image.refX >> image.refY;
@@ -168,13 +173,13 @@ bool CursorDrawnAt(const Image& screen, const CursorImage& cursor, int x, int y)
 
 class SessionReplay : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        fs::remove_all(kWork);
-        fs::create_directories(kWork / "cursor");
+    void SetUp() override {
+        fs::remove_all(Work());
+        fs::create_directories(Work() / "cursor");
         for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
-            fs::create_symlink(fs::path(MORVIK_SESSION_E2E_DEMO_DIR) / pak, kWork / pak);
+            fs::create_symlink(fs::path(MORVIK_SESSION_E2E_DEMO_DIR) / pak, Work() / pak);
         }
-        fs::copy_file(kSource / "session.rpl", kWork / "session.rpl");
+        fs::copy_file(kSource / "session.rpl", Work() / "session.rpl");
         exitCode =
             RunInWork(std::string("timeout 120 '") + MORVIK_SESSION_E2E_BINARY +
                       "' --window --headless --replay session.rpl --trace trace.txt >out.txt 2>err.txt");
@@ -183,19 +188,17 @@ protected:
                   "' pak extract visual.pak -C cursor cursor.act cursor.spr >/dev/null");
     }
 
-    static int exitCode;
+    int exitCode = -1;
 };
 
-int SessionReplay::exitCode = -1;
-
 TEST_F(SessionReplay, RunsWithoutComplaintToTheQuitTick) {
-    const std::string errors = ReadFile(kWork / "err.txt");
+    const std::string errors = ReadFile(Work() / "err.txt");
     ASSERT_EQ(exitCode, 0) << errors;
     std::istringstream lines(errors);
     for (std::string line; std::getline(lines, line);) {
         EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
     }
-    const std::vector<TraceLine> trace = ParseTrace(ReadFile(kWork / "trace.txt"));
+    const std::vector<TraceLine> trace = ParseTrace(ReadFile(Work() / "trace.txt"));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().tick, kQuitTick) << "the quit event ends the run in its own tick";
 }
@@ -277,14 +280,14 @@ TEST_F(SessionReplay, CursorShowsWhatLiesUnderThePointer) {
 }
 
 TEST_F(SessionReplay, F11WritesTheTracedFrame) {
-    ASSERT_TRUE(fs::exists(kWork / "morvik#0.bmp"));
-    EXPECT_FALSE(fs::exists(kWork / "morvik#1.bmp")) << "one key press, one screenshot";
+    ASSERT_TRUE(fs::exists(Work() / "morvik#0.bmp"));
+    EXPECT_FALSE(fs::exists(Work() / "morvik#1.bmp")) << "one key press, one screenshot";
     const Image screenshot = ReadImage("morvik#0.bmp");
     ASSERT_EQ(screenshot.width, 640);
     ASSERT_EQ(screenshot.height, 480);
     uint64_t lastOfTick = 0;
     bool found = false;
-    for (const TraceLine& line : ParseTrace(ReadFile(kWork / "trace.txt"))) {
+    for (const TraceLine& line : ParseTrace(ReadFile(Work() / "trace.txt"))) {
         if (line.tick == kScreenshotTick) {
             lastOfTick = line.hash;
             found = true;
@@ -295,7 +298,7 @@ TEST_F(SessionReplay, F11WritesTheTracedFrame) {
 }
 
 TEST_F(SessionReplay, TraceMatchesTheGoldenTrace) {
-    const std::string trace = ReadFile(kWork / "trace.txt");
+    const std::string trace = ReadFile(Work() / "trace.txt");
     ASSERT_FALSE(trace.empty());
     const fs::path golden = kSource / "session.trace";
     if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
