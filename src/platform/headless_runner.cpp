@@ -91,6 +91,8 @@ void FinishRun() {
     g_runner.reset();
 }
 
+uint64_t g_sampleSerial = 0; // tick samples taken since the start, in every run
+
 } // namespace
 
 int plat_runner_start(int argc, char** argv) {
@@ -107,6 +109,12 @@ int plat_runner_start(int argc, char** argv) {
         // Override priority: the switch wins over SDL_VIDEO_DRIVER and SDL_AUDIO_DRIVER in the environment.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
+        // Nobody sees an offscreen window: SDL's software renderer on a plain memory framebuffer shows the
+        // same frames for a fraction of the cost of emulating OpenGL in software (the trace and the shots
+        // are taken from the game's frame before either). SDL_RENDER_DRIVER and
+        // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     auto runner = std::make_unique<Runner>();
     RunnerSetup setup;
@@ -207,6 +215,7 @@ int RunnerKeyDown(int virtualKey, int realDown) {
 }
 
 void RunnerCursorPos(int* x, int* y) {
+    ++g_sampleSerial;
     if (RunnerSession* session = Session()) {
         session->CursorPos(x, y);
     }
@@ -216,6 +225,10 @@ void RunnerPresented(const void* pixels, int width, int height, int pitch) {
     if (RunnerSession* session = Session()) {
         session->Presented(pixels, width, height, pitch, plat_frames_presented());
     }
+}
+
+uint64_t RunnerSampleSerial() {
+    return g_sampleSerial;
 }
 
 bool RunnerMessageBox(const PlatButton* buttons, int count, int* chosen) {

@@ -47,6 +47,10 @@ int RunnerKeyDown(int virtualKey, int realDown);
 // position with the replay's.
 void RunnerCursorPos(int* x, int* y);
 
+// plat_present: the number of tick samples taken so far (pointer reads), in every run, replayed or not;
+// presents between two samples belong to one drawn tick.
+uint64_t RunnerSampleSerial();
+
 // plat_present, after counting the frame, with the frame it presents (height rows of width 16-bit
 // pixels, pitch bytes apart).
 void RunnerPresented(const void* pixels, int width, int height, int pitch);

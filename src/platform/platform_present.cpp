@@ -1,12 +1,23 @@
 // Presentation of the 16-bit frame: conversion to XRGB8888, upload to a streaming texture, and a
 // letterboxed draw with vertical sync.
+//
+// A drawn tick of the session presents twice, once per game window, and a display at 60 Hz cannot wait
+// for two vertical syncs within a 22 ms tick: the pacing would drop every third tick. So a tick waits for
+// vertical sync once: a frame equal to the one the tick has already shown is not shown again, and when
+// the previous tick showed more than one frame, the first frame of this tick goes out without waiting
+// (the tick's later frames, the complete picture among them, wait as before). A tick that shows one
+// frame, and every step of a fade, still wait for vertical sync each.
 #include "platform/frame_math.h"
 #include "platform/headless_runner.h"
 #include "platform/plat_texture.h"
 #include "platform/platform_state.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -15,6 +26,16 @@ bool g_presentErrorReported = false; // upload, draw and present failures are re
 
 constexpr unsigned long kFirstReportedFrame = 1;
 constexpr unsigned long kSecondReportedFrame = 300;
+
+// What this tick has shown so far, for the vertical sync rule above.
+struct TickPresents {
+    uint64_t sample = 0;   // the tick sample the presents below belong to
+    int shown = 0;         // frames shown in that tick
+    int shownLastTick = 0; // frames shown in the tick before
+};
+TickPresents g_tickPresents;
+std::map<SDL_Renderer*, int> g_vsyncInUse;                 // the vertical sync each renderer is set to
+std::map<PlatTexture*, std::vector<uint16_t>> g_lastShown; // the 16-bit frame each texture shows, packed
 
 SDL_Renderer* RendererFor(SDL_Window* window) {
     auto found = g_renderers.find(window);
@@ -27,6 +48,7 @@ SDL_Renderer* RendererFor(SDL_Window* window) {
         return nullptr;
     }
     SDL_SetRenderVSync(renderer, RunnerVSync());
+    g_vsyncInUse[renderer] = RunnerVSync();
     SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
     g_renderers[window] = renderer;
     int w = 0;
@@ -52,6 +74,45 @@ void ReportOnce(const char* call) {
     }
     std::fprintf(stderr, "platform: %s failed: %s\n", call, SDL_GetError());
     g_presentErrorReported = true;
+}
+
+// Whether `pixels` holds the frame the texture already shows; keeps it as the shown frame otherwise.
+bool SameAsShown(PlatTexture* texture, const void* pixels, int pitch) {
+    std::vector<uint16_t>& shown = g_lastShown[texture];
+    const size_t rowBytes = size_t(texture->width) * 2;
+    const size_t frameBytes = rowBytes * size_t(texture->height);
+    const auto* rows = static_cast<const unsigned char*>(pixels);
+    bool same = shown.size() * 2 == frameBytes;
+    for (int y = 0; same && y < texture->height; ++y) {
+        same = std::memcmp(shown.data() + size_t(y) * size_t(texture->width),
+                           rows + std::ptrdiff_t(y) * pitch, rowBytes) == 0;
+    }
+    if (!same) {
+        shown.resize(frameBytes / 2);
+        for (int y = 0; y < texture->height; ++y) {
+            std::memcpy(shown.data() + size_t(y) * size_t(texture->width), rows + std::ptrdiff_t(y) * pitch,
+                        rowBytes);
+        }
+    }
+    return same;
+}
+
+// Counts a frame about to be shown and sets the renderer's vertical sync for it.
+void PaceForTick(SDL_Renderer* renderer) {
+    const uint64_t sample = RunnerSampleSerial();
+    if (sample != g_tickPresents.sample) {
+        g_tickPresents.shownLastTick = g_tickPresents.shown;
+        g_tickPresents.shown = 0;
+        g_tickPresents.sample = sample;
+    }
+    const bool firstOfSeveral = g_tickPresents.shown == 0 && g_tickPresents.shownLastTick > 1;
+    ++g_tickPresents.shown;
+    const int vsync = firstOfSeveral ? 0 : RunnerVSync();
+    int& inUse = g_vsyncInUse[renderer];
+    if (inUse != vsync) {
+        SDL_SetRenderVSync(renderer, vsync);
+        inUse = vsync;
+    }
 }
 
 int CountNonBlack(const void* pixels, int pitch, int width, int height) {
@@ -95,6 +156,7 @@ void plat_texture_destroy(PlatTexture* texture) {
     if (texture->texture != nullptr) {
         SDL_DestroyTexture(texture->texture);
     }
+    g_lastShown.erase(texture);
     delete texture;
 }
 
@@ -104,6 +166,11 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
     }
     ++g_framesPresented;
     RunnerPresented(pixels, texture->width, texture->height, pitch);
+    const bool sameTick = RunnerSampleSerial() == g_tickPresents.sample && g_tickPresents.shown > 0;
+    if (SameAsShown(texture, pixels, pitch) && sameTick) {
+        return; // the window already shows this frame in this tick
+    }
+    PaceForTick(texture->renderer);
     Convert565Frame(pixels, pitch, texture->width, texture->height, texture->pixels.data());
     if (!SDL_UpdateTexture(texture->texture, nullptr, texture->pixels.data(), texture->width * 4)) {
         ReportOnce("SDL_UpdateTexture");
@@ -118,8 +185,14 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
     const SDL_FRect dst{box.x, box.y, box.width, box.height};
 
     SDL_Renderer* renderer = texture->renderer;
-    SDL_SetRenderDrawColor(renderer, 15, 17, 23, 255);
-    SDL_RenderClear(renderer);
+    int outputW = 0;
+    int outputH = 0;
+    SDL_GetRenderOutputSize(renderer, &outputW, &outputH);
+    // The frame is opaque: only the bars of a letterbox need clearing.
+    if (dst.x > 0 || dst.y > 0 || dst.x + dst.w < float(outputW) || dst.y + dst.h < float(outputH)) {
+        SDL_SetRenderDrawColor(renderer, 15, 17, 23, 255);
+        SDL_RenderClear(renderer);
+    }
     if (!SDL_RenderTexture(renderer, texture->texture, nullptr, &dst)) {
         ReportOnce("SDL_RenderTexture");
     }
