@@ -162,20 +162,9 @@ public:
             const ImageVectorWithHeader& sprite = *call->sprite;
             const int left = call->x - sprite.x;
             const int top = call->y - sprite.y;
-            for (int r = 0; r < sprite.height; ++r) {
-                const int16_t* segment = sprite.rows[r];
-                int column = 0;
-                while (column < sprite.width) {
-                    column += segment[0];
-                    const int count = segment[1];
-                    if (count == 0) {
-                        break;
-                    }
-                    put(left + column, top + r, segment + 2, count);
-                    column += count;
-                    segment += 2 + count;
-                }
-            }
+            ForEachSpriteRun(sprite, [&](int column, int r, const int16_t* pixels, int count) {
+                put(left + column, top + r, pixels, count);
+            });
         }
     }
 

@@ -17,6 +17,27 @@ struct ImageVectorWithHeader {
     int16_t** rows;
 };
 
+// Calls run(column, row, pixels, count) for every painted run of the sprite, in row order; column and row
+// are from the top-left of the stored rows (the reference point is at (x, y) there). For tools and tests:
+// the drawing code walks the rows itself to clip them.
+template <typename Run>
+void ForEachSpriteRun(const ImageVectorWithHeader& sprite, Run run) {
+    for (int r = 0; r < sprite.height; ++r) {
+        const int16_t* segment = sprite.rows[r];
+        int column = 0;
+        while (column < sprite.width) {
+            column += segment[0];
+            const int count = segment[1];
+            if (count == 0) {
+                break;
+            }
+            run(column, r, segment + 2, count);
+            column += count;
+            segment += 2 + count;
+        }
+    }
+}
+
 // Releases a sprite made by one of the decoders below; null is allowed.
 void FreeSprite(ImageVectorWithHeader* sprite);
 

@@ -385,22 +385,11 @@ TEST_F(RenderLayersTest, BusyFramesShowWhatAPainterShows) {
                 }
                 continue;
             }
-            for (int r = 0; r < c.sprite->height; ++r) {
-                const int16_t* segment = c.sprite->rows[r];
-                for (int col = 0; col < c.sprite->width;) {
-                    col += segment[0];
-                    const int run = segment[1];
-                    if (run == 0) {
-                        break;
-                    }
-                    for (int i = 0; i < run; ++i) {
-                        put(c.x - c.sprite->x + col + i, c.y - c.sprite->y + r,
-                            static_cast<uint16_t>(segment[2 + i]));
-                    }
-                    col += run;
-                    segment += 2 + run;
+            ForEachSpriteRun(*c.sprite, [&](int col, int r, const int16_t* pixels, int run) {
+                for (int i = 0; i < run; ++i) {
+                    put(c.x - c.sprite->x + col + i, c.y - c.sprite->y + r, static_cast<uint16_t>(pixels[i]));
                 }
-            }
+            });
         }
         return frame;
     };

@@ -8,6 +8,7 @@
 #include "graphics/act_descriptor.h"
 #include "graphics/pixel_format.h"
 #include "graphics/sprite_data_file.h"
+#include "graphics/sprite_image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -111,22 +112,11 @@ bool ParseInt(const std::string& text, int& value) {
 // reference point.
 template <typename Paint>
 void ForEachPixel(const ImageVectorWithHeader& sprite, Paint paint) {
-    for (int r = 0; r < sprite.height; ++r) {
-        const int16_t* segment = sprite.rows[r];
-        int column = 0;
-        while (column < sprite.width) {
-            column += segment[0];
-            const int count = segment[1];
-            if (count == 0) {
-                break;
-            }
-            for (int i = 0; i < count; ++i) {
-                paint(column + i - sprite.x, r - sprite.y, static_cast<uint16_t>(segment[2 + i]));
-            }
-            column += count;
-            segment += 2 + count;
+    ForEachSpriteRun(sprite, [&](int column, int r, const int16_t* pixels, int count) {
+        for (int i = 0; i < count; ++i) {
+            paint(column + i - sprite.x, r - sprite.y, static_cast<uint16_t>(pixels[i]));
         }
-    }
+    });
 }
 
 int Render(std::span<const std::string> args) {

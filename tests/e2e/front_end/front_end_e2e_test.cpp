@@ -4,6 +4,8 @@
 // change of the demo's front-end art, write it anew with
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R FrontEndReplay
 // and look at the two menu shots it leaves in build/tests/e2e/front_end/run/ before committing it.
+#include "../golden_trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,13 +24,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = MORVIK_FRONT_END_E2E_SOURCE_DIR;
 const fs::path kWork = MORVIK_FRONT_END_E2E_WORK_DIR;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The pixel at (x, y) of a 640x480 24-bit screenshot, whose rows are stored bottom-up after 54 bytes.
 uint32_t ShotPixel(const std::string& bmp, int x, int y) {
@@ -88,13 +83,7 @@ TEST(FrontEndReplay, IntroMenuIntroAgainAndQuit) {
     EXPECT_EQ(presents[100], 35) << "Escape ends the title sequence at tick 100 with its fade";
     EXPECT_EQ(presents[280], 1) << "the intro story ends without a fade";
     EXPECT_EQ(presents.rbegin()->first, 562) << "\"Quit\" ends the program in the tick of the click";
-    const fs::path golden = kSource / "front_end.trace";
-    if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(golden, std::ios::binary) << trace;
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << "no golden trace yet: see the top of " << __FILE__;
-    EXPECT_TRUE(trace == ReadFile(golden)) << "the frames differ from " << golden;
+    ExpectGoldenTrace(trace, kSource / "front_end.trace");
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // after an intended change of the demo's village, its art or the session's drawing, write it anew with
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R SessionReplay
 // and look at the shots it leaves in build/tests/e2e/session/run/<test name>/ before committing it.
+#include "../golden_trace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,13 +27,6 @@ const fs::path kRunRoot = MORVIK_SESSION_E2E_WORK_DIR;
 
 constexpr long kScreenshotTick = 450; // F11 goes down at this sample
 constexpr long kQuitTick = 465;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Each test replays the program in a folder of its own under run/, so that tests may run side by side.
 fs::path Work() {
@@ -300,13 +295,7 @@ TEST_F(SessionReplay, F11WritesTheTracedFrame) {
 TEST_F(SessionReplay, TraceMatchesTheGoldenTrace) {
     const std::string trace = ReadFile(Work() / "trace.txt");
     ASSERT_FALSE(trace.empty());
-    const fs::path golden = kSource / "session.trace";
-    if (std::getenv("MORVIK_UPDATE_GOLDEN") != nullptr) {
-        std::ofstream(golden, std::ios::binary) << trace;
-        GTEST_SKIP() << "wrote " << golden;
-    }
-    ASSERT_TRUE(fs::exists(golden)) << "no golden trace yet: see the top of " << __FILE__;
-    EXPECT_TRUE(trace == ReadFile(golden)) << "the frames differ from " << golden;
+    ExpectGoldenTrace(trace, kSource / "session.trace");
 }
 
 } // namespace
