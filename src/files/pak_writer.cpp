@@ -1,17 +1,8 @@
 #include "files/pak_writer.h"
 
+#include "files/little_endian.h"
 #include "files/lz_encoder.h"
 #include "files/pak_archive.h"
-
-namespace {
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) {
-        out.push_back(static_cast<uint8_t>(value >> shift));
-    }
-}
-
-} // namespace
 
 PakSourceEntry MakePakEntry(std::string name, std::span<const uint8_t> content, bool allowCompression) {
     PakSourceEntry entry{std::move(name), kPakEntryStored, {}, static_cast<uint32_t>(content.size())};

@@ -1,23 +1,10 @@
 #include "graphics/screenshot.h"
 
+#include "files/little_endian.h"
 #include "graphics/pixel_format.h"
 #include "graphics/primary_surface.h"
 
 #include <cstdio>
-
-namespace {
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-} // namespace
 
 void EncodeScreenshot(const uint16_t* pixels, int pitchBytes, std::vector<uint8_t>& file) {
     file.clear();

@@ -3,6 +3,8 @@
 // never with a value outside -1..1.
 #include "wav_file.h"
 
+#include "files/little_endian.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,19 +15,9 @@
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
 std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& body, uint32_t declared) {
     std::vector<uint8_t> out(id, id + 4);
-    Put32(out, declared);
+    PutU32(out, declared);
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
@@ -33,12 +25,12 @@ std::vector<uint8_t> Chunk(const char* id, const std::vector<uint8_t>& body, uin
 std::vector<uint8_t> FormatBody(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t align,
                                 uint16_t bits) {
     std::vector<uint8_t> body;
-    Put16(body, tag);
-    Put16(body, channels);
-    Put32(body, rate);
-    Put32(body, rate * align);
-    Put16(body, align);
-    Put16(body, bits);
+    PutU16(body, tag);
+    PutU16(body, channels);
+    PutU32(body, rate);
+    PutU32(body, rate * align);
+    PutU16(body, align);
+    PutU16(body, bits);
     return body;
 }
 
@@ -55,7 +47,7 @@ std::vector<uint8_t> Floats(std::initializer_list<float> values) {
     for (float v : values) {
         uint32_t raw;
         std::memcpy(&raw, &v, sizeof raw);
-        Put32(out, raw);
+        PutU32(out, raw);
     }
     return out;
 }

@@ -1,25 +1,12 @@
 #include "graphics_fixtures.h"
 
+#include "files/little_endian.h"
 #include "graphics/pixel_format.h"
 
 #include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <unistd.h>
-
-namespace {
-
-void PutU16(std::vector<uint8_t>& out, uint32_t value) {
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<uint8_t>& out, uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-} // namespace
 
 std::vector<uint8_t> BuildBmp(const BmpLayout& layout) {
     const uint32_t entries = layout.coloursUsedField == 0 ? 256 : layout.coloursUsedField;
