@@ -37,9 +37,10 @@ const InputCode InputCodes[kInputCodeCount] = {
 
 namespace {
 
-// The last stretch before a tick starts is spun rather than slept, because a sleep may overshoot by a
-// millisecond or more.
-constexpr int kSpinMilliseconds = 2;
+// The last millisecond before a tick starts is spun rather than slept, because a sleep may overshoot a
+// little. It is the clock's own step: a longer spin bought no steadier ticks and burned a share of a core
+// at an idle menu.
+constexpr int kSpinMilliseconds = 1;
 constexpr float kMaxLagMilliseconds = 500.0f;
 
 uint32_t ShimTickCount() {

@@ -61,7 +61,7 @@ inline bool KeyJustPressed(int slot) {
 }
 
 // Called first by every state's runTick. Waits until the tick's scheduled start (sleeping while more than
-// about 2 ms remain, then spinning on the tick count), stores the cursor (640x480 logical coordinates) in
+// about 1 ms remains, then spinning on the tick count), stores the cursor (640x480 logical coordinates) in
 // *x and *y, shifts the buttons into MouseInput and stores it in *buttons, shifts every key into its slot,
 // and moves the schedule on by 1000 / TimeResolution_45or15 ms. The schedule restarts at the present when
 // it has fallen 500 ms or more behind. Returns 1 when the caller may draw this tick, 0 when the tick is

@@ -92,6 +92,7 @@ void FinishRun() {
 }
 
 uint64_t g_sampleSerial = 0; // tick samples taken since the start, in every run
+bool g_headless = false;
 
 } // namespace
 
@@ -109,12 +110,13 @@ int plat_runner_start(int argc, char** argv) {
         // Override priority: the switch wins over SDL_VIDEO_DRIVER and SDL_AUDIO_DRIVER in the environment.
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_DRIVER, "offscreen", SDL_HINT_OVERRIDE);
         SDL_SetHintWithPriority(SDL_HINT_AUDIO_DRIVER, "dummy", SDL_HINT_OVERRIDE);
-        // Nobody sees an offscreen window: SDL's software renderer on a plain memory framebuffer shows the
-        // same frames for a fraction of the cost of emulating OpenGL in software (the trace and the shots
-        // are taken from the game's frame before either). SDL_RENDER_DRIVER and
-        // SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
+        // Nobody sees an offscreen window, so plat_present draws nothing into it (the trace and the shots
+        // are taken from the game's frame before that). The window and its renderer are still made: SDL's
+        // software renderer on a plain memory framebuffer, not OpenGL emulated in software.
+        // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION in the environment still choose otherwise.
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        g_headless = true;
     }
     auto runner = std::make_unique<Runner>();
     RunnerSetup setup;
@@ -229,6 +231,10 @@ void RunnerPresented(const void* pixels, int width, int height, int pitch) {
 
 uint64_t RunnerSampleSerial() {
     return g_sampleSerial;
+}
+
+bool RunnerShowsFrames() {
+    return !g_headless;
 }
 
 bool RunnerMessageBox(const PlatButton* buttons, int count, int* chosen) {

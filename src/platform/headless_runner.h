@@ -5,7 +5,8 @@
 //   --record FILE   the player's input, as the game samples it, is written to FILE in the same format
 //   --trace FILE    one line "<tick> <frame> <hash>" per presented frame
 //   --timedemo      with --replay: one line of figures on standard output at the end
-//   --headless      SDL's offscreen video and dummy audio drivers even when a display exists
+//   --headless      SDL's offscreen video and dummy audio drivers even when a display exists; frames are
+//                   traced and shot but not drawn into the offscreen window
 //
 // Everything lives behind the plat_ functions: the game never learns whether it is replayed. The runner
 // takes the game's tick samples from the pointer reads (the game reads the pointer exactly once per
@@ -54,6 +55,10 @@ uint64_t RunnerSampleSerial();
 // plat_present, after counting the frame, with the frame it presents (height rows of width 16-bit
 // pixels, pitch bytes apart).
 void RunnerPresented(const void* pixels, int width, int height, int pitch);
+
+// plat_present, after RunnerPresented: false under --headless, where nobody can see the window, so the
+// frame goes no further than the trace, the shots and the timedemo's count.
+bool RunnerShowsFrames();
 
 // plat_message_box, first thing: returns false to let the platform show the box. While replaying, sets
 // *chosen to the button that answers Return (else the first button, else 0) and returns true, so no run

@@ -34,39 +34,7 @@ struct TickPresents {
     int shownLastTick = 0; // frames shown in the tick before
 };
 TickPresents g_tickPresents;
-std::map<SDL_Renderer*, int> g_vsyncInUse;                 // the vertical sync each renderer is set to
 std::map<PlatTexture*, std::vector<uint16_t>> g_lastShown; // the 16-bit frame each texture shows, packed
-
-SDL_Renderer* RendererFor(SDL_Window* window) {
-    auto found = g_renderers.find(window);
-    if (found != g_renderers.end()) {
-        return found->second;
-    }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, nullptr);
-    if (renderer == nullptr) {
-        std::fprintf(stderr, "platform: SDL_CreateRenderer failed: %s\n", SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetRenderVSync(renderer, RunnerVSync());
-    g_vsyncInUse[renderer] = RunnerVSync();
-    SDL_SetRenderLogicalPresentation(renderer, 0, 0, SDL_LOGICAL_PRESENTATION_DISABLED);
-    g_renderers[window] = renderer;
-    int w = 0;
-    int h = 0;
-    int outW = 0;
-    int outH = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    SDL_GetRenderOutputSize(renderer, &outW, &outH);
-    const char* video = SDL_GetCurrentVideoDriver();
-    const char* name = SDL_GetRendererName(renderer);
-    std::fprintf(stderr,
-                 "platform: video=%s renderer=%s window=%dx%d output=%dx%d density=%.2f fullscreen=%d\n",
-                 video != nullptr ? video : "none", name != nullptr ? name : "none", w, h, outW, outH,
-                 double(SDL_GetWindowPixelDensity(window)),
-                 (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0 ? 1 : 0);
-    std::fflush(stderr);
-    return renderer;
-}
 
 void ReportOnce(const char* call) {
     if (g_presentErrorReported) {
@@ -108,10 +76,9 @@ void PaceForTick(SDL_Renderer* renderer) {
     const bool firstOfSeveral = g_tickPresents.shown == 0 && g_tickPresents.shownLastTick > 1;
     ++g_tickPresents.shown;
     const int vsync = firstOfSeveral ? 0 : RunnerVSync();
-    int& inUse = g_vsyncInUse[renderer];
-    if (inUse != vsync) {
+    int inUse = 0;
+    if (!SDL_GetRenderVSync(renderer, &inUse) || inUse != vsync) {
         SDL_SetRenderVSync(renderer, vsync);
-        inUse = vsync;
     }
 }
 
@@ -166,6 +133,9 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
     }
     ++g_framesPresented;
     RunnerPresented(pixels, texture->width, texture->height, pitch);
+    if (!RunnerShowsFrames()) {
+        return;
+    }
     const bool sameTick = RunnerSampleSerial() == g_tickPresents.sample && g_tickPresents.shown > 0;
     if (SameAsShown(texture, pixels, pitch) && sameTick) {
         return; // the window already shows this frame in this tick

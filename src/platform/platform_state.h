@@ -21,6 +21,10 @@ inline SDL_Window* ToSdlWindow(PlatWindow* window) {
     return reinterpret_cast<SDL_Window*>(window);
 }
 
+// The window's renderer, made on first use (null when SDL cannot make one, reported on standard error).
+// Called by plat_texture_create.
+SDL_Renderer* RendererFor(SDL_Window* window);
+
 // Opens and starts the audio output (warnings only on failure); closes it again. Called by plat_init and
 // plat_shutdown.
 void OpenAudioOutput();

@@ -4,6 +4,8 @@
 //   full screen: the 640x480 picture scaled to 960x720 from x = 160, a one-pixel frame line around it and
 //                the clear colour on both sides;
 //   --window:    a 640x480 window showing the picture unscaled, the frame line on its outermost pixels.
+// The renderer is the one SDL_RENDER_DRIVER names, else SDL's software renderer where OpenGL is emulated on
+// the processor (as it is on Xvfb), else SDL's own choice; the program's log names the one it drew with.
 //
 // Usage: morvik_window_check PATH_TO_MORVIK [--window]. Exits 77 (skipped) when Xvfb or import is missing.
 #include <X11/Xatom.h>
@@ -231,6 +233,16 @@ int Fail(const std::string& message, const std::filesystem::path& log) {
     return 1;
 }
 
+// The renderer the program should have drawn with, as its log line "renderer=NAME" gives it; empty when
+// the choice was SDL's own.
+std::string ExpectedRenderer(const std::string& log) {
+    const char* chosen = std::getenv("SDL_RENDER_DRIVER");
+    if (chosen != nullptr && *chosen != '\0') {
+        return chosen;
+    }
+    return log.find("OpenGL is emulated on the processor") != std::string::npos ? "software" : "";
+}
+
 int Run(const std::string& morvik, const Mode& mode, const std::string& xvfb, const std::string& import,
         const std::filesystem::path& scratch) {
     // Xvfb picks a free display itself and writes its number to the pipe.
@@ -348,6 +360,14 @@ int Run(const std::string& morvik, const Mode& mode, const std::string& xvfb, co
     }
     if (!WIFEXITED(game.status()) || WEXITSTATUS(game.status()) != 0) {
         return Fail("the program ended with status " + std::to_string(game.status()), log);
+    }
+    const std::string output = ReadFile(log);
+    const std::string renderer = ExpectedRenderer(output);
+    if (output.find(" renderer=") == std::string::npos ||
+        (!renderer.empty() && output.find(" renderer=" + renderer + " ") == std::string::npos)) {
+        return Fail("the program did not draw with the renderer expected (" +
+                        (renderer.empty() ? std::string("any") : renderer) + ")",
+                    log);
     }
     std::cout << "PASS: " << mode.summary << " on " << displayName
               << "; closing the window ended the program with exit code 0\n";

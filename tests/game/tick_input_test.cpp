@@ -28,8 +28,8 @@ TEST_F(TickPacing, AnEarlyTickSleepsThenSpinsAndStartsExactlyOnSchedule) {
 
     EXPECT_EQ(Tick(), 1);
 
-    // 30 ms early: one sleep leaves the last 2 ms to the spin, which ends at the scheduled millisecond.
-    EXPECT_EQ(devices.sleeps, (std::vector<uint32_t>{28}));
+    // 30 ms early: one sleep leaves the last millisecond to the spin, which ends at the scheduled one.
+    EXPECT_EQ(devices.sleeps, (std::vector<uint32_t>{29}));
     EXPECT_EQ(devices.reads.back(), 1000u);
     EXPECT_FLOAT_EQ(GatedTick, 1000.0f + 1000.0f / 45.0f);
 }
