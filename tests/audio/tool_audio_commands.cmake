@@ -72,6 +72,13 @@ run(1 audio towav sfx.txt --track -o x.wav)
 if(NOT err MATCHES "^morvik-data: music: sfx.txt: ")
     message(FATAL_ERROR "a track with a bad header: ${err}")
 endif()
+# A WAV faster than the game plays becomes an effect only at a rate chosen for it.
+execute_process(COMMAND sox -n -r 384000 -b 16 ${WORK}/fast.wav synth 0.01 sine 440 RESULT_VARIABLE status)
+expect_equal("${status}" "0" "sox makes a 384 kHz WAV")
+run(1 audio sfx fast.wav -o fast.snd)
+expect_equal("${err}" "morvik-data: fast.wav: 384000 Hz is above what the game plays; choose --rate\n"
+    "an effect faster than the game plays")
+run(0 audio sfx fast.wav -o fast.snd --rate 48000)
 run(1 audio track select.snd -o x.pcm)
 expect_equal("${err}" "morvik-data: select.snd: not a RIFF WAVE file\n" "a track from a file that is no WAV")
 run(0 help audio)

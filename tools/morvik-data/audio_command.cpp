@@ -134,6 +134,10 @@ int ToSfx(std::span<const std::string> args) {
     if (!a.sfxRate.empty() && !ParseRate(a.sfxRate, &rate)) {
         return UsageError("audio sfx: --rate takes a rate of 1 to 192000 Hz");
     }
+    if (rate > kSfxMaxRate) {
+        return Fail(a.input + ": " + std::to_string(rate) +
+                    " Hz is above what the game plays; choose --rate");
+    }
     const std::vector<float> mono = Resample(MixToMono(audio.frames, audio.channels), audio.rate, rate);
     if (mono.empty()) {
         return Fail(a.input + ": no samples");
