@@ -86,11 +86,14 @@ struct Scene {
         }
     }
 
+    // Draws every call, call movedCall (or with kEveryCall all of them) shifted right by shift pixels.
+    static constexpr int kEveryCall = -2;
     void Draw(GameWindow& window, int movedCall = -1, int shift = 0) const {
         window.PrepareRenderArrays();
         for (size_t i = 0; i < calls.size(); ++i) {
             const DrawCall& c = calls[i];
-            const int x = c.x + (static_cast<int>(i) == movedCall ? shift : 0);
+            const bool moved = movedCall == kEveryCall || static_cast<int>(i) == movedCall;
+            const int x = c.x + (moved ? shift : 0);
             if (c.sprite != nullptr) {
                 window.RenderClippedSprite(x, c.y, c.sprite, c.depth);
             } else {
@@ -217,6 +220,35 @@ void BM_LayersDrawCalls(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LayersDrawCalls);
+
+// A frame as most frames of play are: every call repeated from the frame before except one sprite, which
+// moves back and forth by three pixels, composed from the differences.
+void BM_LayersFrameOneSpriteMoving(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    GameWindow window(145, 0, kWidth, kHeight);
+    int shift = 0;
+    for (auto _ : state) {
+        shift = 3 - shift;
+        scene.Draw(window, kHeight + 2 * 150 + 1, shift);
+        window.ComposeRows(g_target.data(), kWidth * 2, false);
+        benchmark::DoNotOptimize(g_target.data());
+    }
+}
+BENCHMARK(BM_LayersFrameOneSpriteMoving);
+
+// A frame of a scrolling view: every call moves by one pixel from the frame before.
+void BM_LayersFrameScrolled(benchmark::State& state) {
+    const Scene& scene = TheScene();
+    GameWindow window(145, 0, kWidth, kHeight);
+    int shift = 0;
+    for (auto _ : state) {
+        shift = 1 - shift;
+        scene.Draw(window, Scene::kEveryCall, shift);
+        window.ComposeRows(g_target.data(), kWidth * 2, false);
+        benchmark::DoNotOptimize(g_target.data());
+    }
+}
+BENCHMARK(BM_LayersFrameScrolled);
 
 // Composing alone, on a frame prepared once: full, unchanged from the previous frame, and with one sprite
 // moved by three pixels.

@@ -39,6 +39,11 @@ void GameWindow::RenderClippedSprite(int x, int y, const ImageVectorWithHeader* 
     const int windowWidth = Width();
     const int spriteLeft = x - sprite->x;
     const int spriteTop = y - sprite->y;
+    // The scene draws every sprite of the buckets around its camera, most of them beside the window; no
+    // run of a row reaches past the sprite's width, so such a sprite needs no walk of its rows.
+    if (spriteLeft >= windowWidth || spriteLeft + spriteWidth <= 0) {
+        return;
+    }
     const int firstRow = std::max(0, -spriteTop);
     const int endRow = std::min(sprite->height, Height() - spriteTop);
     for (int r = firstRow; r < endRow; ++r) {

@@ -52,8 +52,11 @@ void SpanPool::Reset() {
 }
 
 RenderArrays::RenderArrays(int width, int height)
-    : width(std::clamp(width, 1, kMaxWindowWidth)), height(std::clamp(height, 1, kMaxWindowHeight)),
+    : width(std::clamp(width, 1, kMaxWindowWidth)),
+      height(std::clamp(height, 1, kMaxWindowHeight)), background{0, static_cast<int16_t>(this->width), 0,
+                                                                  GlobalStructColors2048, nullptr},
       rows(static_cast<size_t>(this->height)), previousRows(static_cast<size_t>(this->height)),
+      rowHints(static_cast<size_t>(this->height)), rowsBuilding(static_cast<size_t>(this->height), 0),
       rowCallsChanged(static_cast<size_t>(this->height), 0) {
     for (GatheredRow& row : gathered) {
         row.opaque.reserve(static_cast<size_t>(this->width));
@@ -77,13 +80,10 @@ void RenderArrays::PrepareNextRenderBuffer() {
     // The previous frame's spans stay valid in the pool just left.
     currentPool ^= 1;
     pools[currentPool].Reset();
-    for (RowState& row : rows) {
-        row.opaque = NewSpan(0, width, GlobalStructColors2048, 0, nullptr);
-        row.translucent = nullptr;
-        row.translucentTail = nullptr;
-        std::fill(std::begin(row.hints), std::end(row.hints), row.opaque);
-    }
+    // Every row now reads as the background: the rows' states are of an older frame.
+    ++frame;
     calls.swap(previousCalls);
+    callNext.swap(previousCallNext);
     previousCallCount = callCount;
     callCount = 0;
     std::fill(rowCallsChanged.begin(), rowCallsChanged.end(), 0);
@@ -91,6 +91,7 @@ void RenderArrays::PrepareNextRenderBuffer() {
 
 void RenderArrays::GrowCalls() {
     calls.resize(std::max<size_t>(1024, calls.size() * 2));
+    callNext.resize(calls.size());
 }
 
 // Takes the fields one by one: a call assembled on the stack and read back whole stalls the store buffer.
@@ -115,13 +116,90 @@ void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* so
     if (row < 0 || row >= height || x0 < 0 || x1 > width || x0 >= x1) {
         return;
     }
-    const auto r = static_cast<size_t>(row);
+    const auto index = static_cast<uint32_t>(callCount);
     RecordCall(static_cast<uint32_t>(row) << kCallRowShift | static_cast<uint32_t>(x0) << 10 |
                    static_cast<uint32_t>(x1),
                depth, source);
-    RowState& state = rows[r];
+    RowState& state = rows[static_cast<size_t>(row)];
+    if (state.frame == frame && state.built) {
+        InsertSpan(state, rowHints[static_cast<size_t>(row)], x0, x1, source, depth);
+        return;
+    }
+    // Until its spans are built, a row keeps its calls in a chain through the call record.
+    if (state.frame != frame) {
+        state.frame = frame;
+        state.firstCall = index;
+        state.built = false;
+    } else {
+        callNext[state.lastCall] = index;
+    }
+    callNext[index] = kNoCall;
+    state.lastCall = index;
+    // A row whose calls differ from the last frame's will be composed, so its spans are built now, while
+    // its calls are at hand, and later calls go straight in.
+    if (rowCallsChanged[static_cast<size_t>(row)] != 0) {
+        BuildRow(state, calls, callNext, rowHints[static_cast<size_t>(row)]);
+    }
+}
+
+void RenderArrays::StartRow(RowState& row, Hints& hints) {
+    row.built = true;
+    row.opaque = NewSpan(0, width, GlobalStructColors2048, 0, nullptr);
+    row.translucent = nullptr;
+    row.translucentTail = nullptr;
+    std::fill(hints.span, hints.span + ((width + (1 << kHintShift) - 1) >> kHintShift), row.opaque);
+}
+
+void RenderArrays::BuildRow(RowState& row, const std::vector<FrameCall>& frameCalls,
+                            const std::vector<uint32_t>& frameNext, Hints& hints) {
+    StartRow(row, hints);
+    for (uint32_t k = row.firstCall; k != kNoCall; k = frameNext[k]) {
+        const FrameCall& call = frameCalls[k];
+        InsertSpan(row, hints, call.X0(), call.X1(), call.source, call.depth);
+    }
+}
+
+// Following each row's chain through the whole call record waits on memory at every call; one pass in
+// drawing order reads the record front to back.
+void RenderArrays::BuildAllRows() {
+    bool any = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        RowState& row = rows[r];
+        rowsBuilding[r] = row.frame == frame && !row.built;
+        if (rowsBuilding[r] != 0) {
+            StartRow(row, rowHints[r]);
+            any = true;
+        }
+    }
+    for (size_t k = 0; any && k < callCount; ++k) {
+        const FrameCall& call = calls[k];
+        if (rowsBuilding[call.Row()] != 0) {
+            InsertSpan(rows[call.Row()], rowHints[call.Row()], call.X0(), call.X1(), call.source, call.depth);
+        }
+    }
+}
+
+RenderArrays::RowState& RenderArrays::CurrentRow(size_t r) {
+    RowState& row = rows[r];
+    if (row.frame == frame && !row.built) {
+        BuildRow(row, calls, callNext, rowHints[r]);
+    }
+    return row;
+}
+
+RenderArrays::RowState& RenderArrays::PreviousRow(size_t r) {
+    RowState& row = previousRows[r];
+    if (row.frame == frame - 1 && !row.built) {
+        Hints hints;
+        BuildRow(row, previousCalls, previousCallNext, hints);
+    }
+    return row;
+}
+
+inline void RenderArrays::InsertSpan(RowState& state, Hints& hints, int x0, int x1, const int16_t* source,
+                                     int depth) {
     if (depth >= 0) {
-        InsertOpaque(state, x0, x1, source, depth);
+        InsertOpaque(hints, x0, x1, source, depth);
         return;
     }
     // Translucent spans are kept in depth order, a span going after every one of lesser or equal depth;
@@ -148,9 +226,9 @@ void RenderArrays::ManageRenderLayers(int row, int x0, int x1, const int16_t* so
     }
 }
 
-void RenderArrays::MarkHints(RowState& row, RenderSpan* span, int from, int to) {
+void RenderArrays::MarkHints(Hints& hints, RenderSpan* span, int from, int to) {
     for (int b = (from + (1 << kHintShift) - 1) >> kHintShift; (b << kHintShift) < to; ++b) {
-        row.hints[b] = span;
+        hints.span[b] = span;
     }
 }
 
@@ -158,8 +236,8 @@ void RenderArrays::MarkHints(RowState& row, RenderSpan* span, int from, int to) 
 // span per consecutive run ("run"), cutting, overwriting or unlinking the old spans so that the row stays a
 // partition. A span that takes over the start of an old one is written into the old node, so no walk needs
 // the node before it. Every node that comes to hold a hinted column is entered in the hints.
-inline void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int16_t* source, int depth) {
-    RenderSpan* span = row.hints[x0 >> kHintShift];
+inline void RenderArrays::InsertOpaque(Hints& hints, int x0, int x1, const int16_t* source, int depth) {
+    RenderSpan* span = hints.span[x0 >> kHintShift];
     while (span->x1 <= x0) {
         span = span->next;
     }
@@ -179,11 +257,11 @@ inline void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int1
         if (pos > span->x0) {
             // The old span keeps its left part.
             RenderSpan* added = NewSpan(pos, segmentEnd, taken, depth, span->next);
-            MarkHints(row, added, pos, segmentEnd);
+            MarkHints(hints, added, pos, segmentEnd);
             if (segmentEnd < span->x1) {
                 added->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0),
                                       span->depth, span->next);
-                MarkHints(row, added->next, segmentEnd, span->x1);
+                MarkHints(hints, added->next, segmentEnd, span->x1);
                 span->x1 = static_cast<int16_t>(pos);
                 span->next = added;
                 return;
@@ -199,14 +277,14 @@ inline void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int1
             // The old span keeps its right part.
             if (run != nullptr) {
                 run->x1 = static_cast<int16_t>(segmentEnd);
-                MarkHints(row, run, pos, segmentEnd);
+                MarkHints(hints, run, pos, segmentEnd);
                 span->source += segmentEnd - span->x0;
                 span->x0 = static_cast<int16_t>(segmentEnd);
                 return;
             }
             span->next = NewSpan(segmentEnd, span->x1, span->source + (segmentEnd - span->x0), span->depth,
                                  span->next);
-            MarkHints(row, span->next, segmentEnd, span->x1);
+            MarkHints(hints, span->next, segmentEnd, span->x1);
             span->x1 = static_cast<int16_t>(segmentEnd);
             span->source = taken;
             span->depth = depth;
@@ -216,7 +294,7 @@ inline void RenderArrays::InsertOpaque(RowState& row, int x0, int x1, const int1
         if (run != nullptr) {
             run->x1 = static_cast<int16_t>(segmentEnd);
             run->next = span->next;
-            MarkHints(row, run, pos, segmentEnd);
+            MarkHints(hints, run, pos, segmentEnd);
             span = run->next;
         } else {
             span->source = taken;
@@ -281,8 +359,9 @@ void RenderArrays::GatherRows(int first, int count) {
     for (int k = 0; k < count; ++k) {
         gathered[k].opaque.clear();
         gathered[k].translucent.clear();
-        opaque[k] = rows[static_cast<size_t>(first + k)].opaque;
-        glass[k] = rows[static_cast<size_t>(first + k)].translucent;
+        const RowState& row = CurrentRow(static_cast<size_t>(first + k));
+        opaque[k] = Opaque(row, frame);
+        glass[k] = Translucent(row, frame);
     }
     for (bool walking = true; walking;) {
         walking = false;
@@ -354,6 +433,7 @@ void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw
                                            static_cast<intptr_t>(pitchBytes) * r);
     };
     if (fullRedraw) {
+        BuildAllRows();
         for (int first = 0; first < height; first += kGatherRows) {
             const int count = std::min(kGatherRows, height - first);
             GatherRows(first, count);
@@ -365,18 +445,22 @@ void RenderArrays::ComposeRows(uint16_t* target, int pitchBytes, bool fullRedraw
     }
     for (int r = 0; r < height; ++r) {
         uint16_t* out = rowOut(r);
-        RowState& row = rows[static_cast<size_t>(r)];
-        RowState& before = previousRows[static_cast<size_t>(r)];
         // Equal drawing calls build equal rows, so such a row needs no span-by-span comparison.
         if (rowCallsChanged[static_cast<size_t>(r)] == 0) {
             continue;
         }
-        const bool sameGlass = SameTranslucent(row.translucent, before.translucent);
-        if (sameGlass && SameOpaque(row.opaque, before.opaque)) {
+        const RowState& row = CurrentRow(static_cast<size_t>(r));
+        const RowState& before = PreviousRow(static_cast<size_t>(r));
+        const RenderSpan* opaque = Opaque(row, frame);
+        const RenderSpan* glass = Translucent(row, frame);
+        const RenderSpan* opaqueBefore = Opaque(before, frame - 1);
+        const RenderSpan* glassBefore = Translucent(before, frame - 1);
+        const bool sameGlass = SameTranslucent(glass, glassBefore);
+        if (sameGlass && SameOpaque(opaque, opaqueBefore)) {
             continue;
         }
-        if (row.translucent == nullptr && before.translucent == nullptr) {
-            CopyChangedColumns(row.opaque, before.opaque, width, out);
+        if (glass == nullptr && glassBefore == nullptr) {
+            CopyChangedColumns(opaque, opaqueBefore, width, out);
             continue;
         }
         GatherRows(r, 1);

@@ -407,6 +407,9 @@ TEST_F(RenderLayersTest, BusyFramesShowWhatAPainterShows) {
         PauseState = 1;
         draw(window, calls);
         expectPainted(paint(calls), "full redraw", round);
+        // A frame drawn like the last needs no spans of its own; the frame after it is compared with them.
+        draw(window, calls);
+        expectPainted(paint(calls), "repeated frame", round);
         // The next frame moves, removes and adds some calls and is composed from the differences.
         for (Call& c : calls) {
             if (random(8) == 0) {
@@ -418,6 +421,44 @@ TEST_F(RenderLayersTest, BusyFramesShowWhatAPainterShows) {
         calls.insert(calls.end(), more.end() - random(4), more.end());
         draw(window, calls);
         expectPainted(paint(calls), "incremental frame", round);
+    }
+}
+
+// Reading a row's spans in the middle of a frame builds them; the calls that follow must still reach them,
+// whether the row was drawn like the frame before until then or not.
+TEST_F(RenderLayersTest, SpansReadInTheMiddleOfAFrameTakeTheLaterCalls) {
+    TestSprite a(10, 4, 800);
+    TestSprite b(6, 4, 900);
+    const std::vector<int16_t> ground = Row(0x0841, 80);
+    const std::vector<int16_t> glass = Row(0x1F, 30);
+    auto draw = [&](GameWindow& window, int aX, bool peek) {
+        window.PrepareRenderArrays();
+        window.RenderClippedRectangle(0, 2, ground.data(), 80, 1, 0);
+        window.RenderClippedSprite(aX, 1, a.sprite.get(), 3);
+        if (peek) {
+            ASSERT_EQ(window.OpaqueRow(2)->x0, 0);
+        }
+        window.RenderClippedSprite(14, 2, b.sprite.get(), 3);
+        window.RenderClippedRectangle(40, 2, glass.data(), 30, 1, -4);
+        window.RenderWithDirectDrawSurface();
+    };
+    for (int aX : {10, 12}) {
+        Fill(0);
+        GameWindow window(0, 0, 80, 8);
+        draw(window, 10, false);
+        draw(window, aX, true);
+        std::vector<uint16_t> shown;
+        for (int x = 0; x < 80; ++x) {
+            shown.push_back(Pixel(x, 2));
+        }
+        EXPECT_EQ(shown[15], 900 + 1) << aX; // b, drawn after the peek, over a at the same depth
+        Fill(0);
+        PauseState = 1;
+        GameWindow fresh(0, 0, 80, 8);
+        draw(fresh, aX, false);
+        for (int x = 0; x < 80; ++x) {
+            ASSERT_EQ(shown[static_cast<size_t>(x)], Pixel(x, 2)) << aX << " at " << x;
+        }
     }
 }
 
