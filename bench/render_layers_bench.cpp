@@ -221,32 +221,30 @@ void BM_LayersDrawCalls(benchmark::State& state) {
 }
 BENCHMARK(BM_LayersDrawCalls);
 
-// A frame as most frames of play are: every call repeated from the frame before except one sprite, which
-// moves back and forth by three pixels, composed from the differences.
-void BM_LayersFrameOneSpriteMoving(benchmark::State& state) {
+// Frames that differ from the frame before by moving call `moved` (or every call) back and forth by
+// `step` pixels, composed from the differences.
+void ShiftedFrames(benchmark::State& state, int moved, int step) {
     const Scene& scene = TheScene();
     GameWindow window(145, 0, kWidth, kHeight);
     int shift = 0;
     for (auto _ : state) {
-        shift = 3 - shift;
-        scene.Draw(window, kHeight + 2 * 150 + 1, shift);
+        shift = step - shift;
+        scene.Draw(window, moved, shift);
         window.ComposeRows(g_target.data(), kWidth * 2, false);
         benchmark::DoNotOptimize(g_target.data());
     }
+}
+
+// A frame as most frames of play are: every call repeated from the frame before except one sprite, which
+// moves by three pixels.
+void BM_LayersFrameOneSpriteMoving(benchmark::State& state) {
+    ShiftedFrames(state, kHeight + 2 * 150 + 1, 3);
 }
 BENCHMARK(BM_LayersFrameOneSpriteMoving);
 
 // A frame of a scrolling view: every call moves by one pixel from the frame before.
 void BM_LayersFrameScrolled(benchmark::State& state) {
-    const Scene& scene = TheScene();
-    GameWindow window(145, 0, kWidth, kHeight);
-    int shift = 0;
-    for (auto _ : state) {
-        shift = 1 - shift;
-        scene.Draw(window, Scene::kEveryCall, shift);
-        window.ComposeRows(g_target.data(), kWidth * 2, false);
-        benchmark::DoNotOptimize(g_target.data());
-    }
+    ShiftedFrames(state, Scene::kEveryCall, 1);
 }
 BENCHMARK(BM_LayersFrameScrolled);
 
