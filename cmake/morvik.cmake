@@ -32,6 +32,11 @@ if(MORVIK_FUZZ)
 endif()
 
 set(MORVIK_WARNINGS -Wall -Wextra)
+# GCC 12 reports overlapping copies inside std::string in optimised builds that cannot happen (a fault of
+# that compiler, mended in 13), which would fail a release build with -Werror.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    list(APPEND MORVIK_WARNINGS -Wno-restrict)
+endif()
 if(MORVIK_WERROR)
     list(APPEND MORVIK_WARNINGS -Werror)
 endif()

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 struct CompressedFixture {
@@ -159,8 +162,8 @@ TEST(CompressedEntry, RestartAfterAPassGivesZerosBeforeTheStartAgain) {
     packed.push_back(static_cast<uint8_t>(beforeStart >> 8));
     std::string filler = "fillbyte";
     packed.insert(packed.end(), filler.begin(), filler.begin() + 7);
-    std::vector<uint8_t> rest = CompressLz(SampleText(12000, 3)); // groups appended after the first
-    packed.insert(packed.end(), rest.begin(), rest.end());
+    const std::vector<uint8_t> rest = CompressLz(SampleText(12000, 3)); // groups appended after the first
+    std::copy(rest.begin(), rest.end(), std::back_inserter(packed));
     CompressedFixture f = OpenCompressed(packed, 17 + 7 + 12000);
     std::vector<uint8_t> first = ReadAll(*f.stream);
     ASSERT_EQ(first.size(), 17u + 7 + 12000);
