@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "audio/music.h"
+#include "core/item_table.h"
+#include "core/session_globals.h"
+#include "core/tick_input.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
-#include "game/item_table.h"
-#include "game/session_globals.h"
-#include "game/tick_input.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/play_area_window.h"

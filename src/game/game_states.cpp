@@ -2,9 +2,9 @@
 #include "audio/sound_effects.h"
 #include "game/core_game_class.h"
 #include "game/core_game_loop.h"
+#include "game/core_movie.h"
 #include "game/stand_in_states.h"
 #include "game/start_menu.h"
-#include "graphics/core_movie.h"
 
 namespace {
 

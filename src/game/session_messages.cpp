@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "audio/sound_effects.h"
+#include "core/item_table.h"
+#include "core/message_box.h"
+#include "core/session_globals.h"
+#include "core/tick_input.h"
 #include "game/core_game_class.h"
-#include "game/item_table.h"
-#include "game/message_box.h"
-#include "game/session_globals.h"
-#include "game/tick_input.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"

@@ -1,7 +1,7 @@
 #include "game/start_menu.h"
 
 #include "audio/sound_effects.h"
-#include "game/tick_input.h"
+#include "core/tick_input.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/screen_fade.h"

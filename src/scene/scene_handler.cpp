@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "audio/sound_effects.h"
-#include "game/pseudo_rng.h"
+#include "core/pseudo_rng.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_inventory.h"

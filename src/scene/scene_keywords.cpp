@@ -3,15 +3,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/message_box.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
-#include "game/message_box.h"
-#include "graphics/scene_class_map.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_class_item.h"
+#include "scene/scene_class_map.h"
 #include "scene/scene_instance.h"
 
 namespace {
