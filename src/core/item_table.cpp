@@ -16,16 +16,6 @@ CoreActClass* Item00Act = nullptr;
 
 namespace {
 
-int32_t NoItemTable(int) {
-    return 0;
-}
-
-} // namespace
-
-ItemFlagsLookup ItemFlagsOf = NoItemTable;
-
-namespace {
-
 constexpr int kEndOfValues = 999;
 constexpr int kAttributesMark = 5;
 constexpr int kLastRolledItem = 173;
@@ -160,7 +150,13 @@ int32_t TableFlagsOf(int itemNumber) {
     return entry != nullptr ? entry->flags : 0;
 }
 
+int32_t NoItemTable(int) {
+    return 0;
+}
+
 } // namespace
+
+ItemFlagsLookup ItemFlagsOf = NoItemTable;
 
 int32_t ItemFlagWordFromCode(const char* code) {
     uint32_t flags = 0;

@@ -24,6 +24,8 @@ constexpr int kEntryFlags = 2;
 // The party's item store, saved with the game. Cleared by the session when a game starts.
 extern InventoryItem ItemInventory[kInventoryEntries];
 
+// The rules below read an item's flags through the item table's ItemFlagsOf (core/item_table.h).
+
 // Where a new item of this number goes. A stackable item joins the first entry (0 .. 31) holding it 1 to
 // 8 times (stacked = true: the caller adds one to its count); otherwise the first empty entry among
 // 0 .. 18 (main section: the discard cell is never chosen) or 20 .. 31 (second section), which the caller
