@@ -1,7 +1,9 @@
 // The platform layer on SDL's offscreen video and dummy audio drivers.
 #include "platform/plat_texture.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -100,8 +102,32 @@ TEST_F(PlatformTest, CursorPositionStaysInsideTheFrame) {
     EXPECT_LE(x, 639);
     EXPECT_GE(y, 0);
     EXPECT_LE(y, 479);
-    for (int kind : {0, 1, 2, 3, 9, -4}) {
-        plat_cursor_set(kind); // unknown kinds fall back to the arrow
+    plat_window_destroy(window);
+}
+
+// Kinds 1 to 3 are the wait cursor, the crosshair and the pointing hand; 0 and unknown kinds are the arrow,
+// and plat_cursor_set makes no cursor of its own for an unknown kind.
+TEST_F(PlatformTest, UnknownCursorKindsFallBackToTheArrow) {
+    struct Case {
+        PlatCursor kind;
+        SDL_SystemCursor cursor;
+    };
+    const Case cases[] = {
+        {0, SDL_SYSTEM_CURSOR_DEFAULT},  {1, SDL_SYSTEM_CURSOR_WAIT},     {2, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {3, SDL_SYSTEM_CURSOR_POINTER},  {4, SDL_SYSTEM_CURSOR_DEFAULT},  {9, SDL_SYSTEM_CURSOR_DEFAULT},
+        {-1, SDL_SYSTEM_CURSOR_DEFAULT}, {-4, SDL_SYSTEM_CURSOR_DEFAULT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemCursorFor(c.kind), c.cursor) << c.kind;
+    }
+    PlatWindow* window = plat_window_create("cursor", 0x80000001, 0x80000001, 640, 480, 0);
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        plat_cursor_set(c.kind);
+    }
+    for (const auto& [kind, cursor] : g_cursors) {
+        EXPECT_GE(kind, 0);
+        EXPECT_LE(kind, 3) << "an unknown kind is kept as the arrow";
     }
     plat_window_destroy(window);
 }
