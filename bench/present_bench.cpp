@@ -8,6 +8,8 @@
 // its alpha must be opaque and each of its channels at most one away from the rule; the share of pixels
 // that differ is reported as "differs".
 #include "platform/frame_math.h"
+#include "platform/headless_runner.h"
+#include "platform/platform.h"
 
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
@@ -99,6 +101,37 @@ void BM_CopyOfTheOutput(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPixels) * 4);
 }
 BENCHMARK(BM_CopyOfTheOutput);
+
+// The whole of plat_present on SDL's offscreen driver and software renderer, once per tick: each tick
+// changes `rows` rows of the picture (480: a new picture every tick; 16: a cursor or a sprite moving).
+void BM_PlatPresent(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEO_DRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    PlatWindow* window = plat_window_create("present", 0x80000001, 0x80000001, kFrameWidth, kFrameHeight, 0);
+    PlatTexture* texture =
+        window != nullptr ? plat_texture_create(window, kFrameWidth, kFrameHeight) : nullptr;
+    if (texture == nullptr) {
+        state.SkipWithError("no offscreen window");
+        return;
+    }
+    const int rows = int(state.range(0));
+    std::vector<uint16_t> frame = TestFrame();
+    uint16_t tint = 0;
+    for (auto _ : state) {
+        int x = 0;
+        int y = 0;
+        RunnerCursorPos(&x, &y); // a new tick sample
+        ++tint;
+        for (int row = 0; row < rows; ++row) {
+            frame[size_t(row) * kFrameWidth] = tint;
+        }
+        plat_present(texture, frame.data(), kPitch);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+    plat_texture_destroy(texture);
+    plat_window_destroy(window);
+}
+BENCHMARK(BM_PlatPresent)->Arg(480)->Arg(16);
 
 } // namespace
 
