@@ -13,6 +13,10 @@ UnpackedFilePakStruct* GlobalUnpackedFilePakStruct = nullptr;
 
 namespace {
 
+// A record: the name length, the type, the data offset, the stored length and the content size (four bytes
+// each), then the name from byte 14.
+constexpr size_t kPakRecordNameOffset = 14;
+
 uint32_t ReadU32(const uint8_t* bytes) {
     return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
            static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
@@ -53,7 +57,7 @@ int64_t ParseDirectory(const std::vector<uint8_t>& directory, int32_t count, int
             continue;
         }
         // The name is what precedes its zero byte; a missing terminator is supplied.
-        const char* name = reinterpret_cast<const char*>(record + 14);
+        const char* name = reinterpret_cast<const char*>(record + kPakRecordNameOffset);
         size_t length = strnlen(name, nameLength);
         nameStarts.push_back(archive.names.size());
         archive.names.insert(archive.names.end(), name, name + length);

@@ -20,6 +20,7 @@
 #include "scene/party_inventory.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 
 namespace {
@@ -32,6 +33,12 @@ constexpr int kSidebarWidth = 145;
 constexpr int kStartingGold = 500;
 constexpr int kStartingItems[] = {7, 7, 11, 11, 11, 11, 11, 17};
 constexpr int kStartingStoreItem = 15;
+// Only the interface slots 0 to 9 are drawn and get the mouse, the highest first; the slots above 9 are
+// ticked only.
+constexpr int kTopDrawnSlot = 9;
+constexpr int kLoadingStepPixels = 13; // the loading bar grows 13 pixels per step
+// Both buttons (bits 0 and 1) at the latest sample and the one before (bits 4 and 5) of MouseButtonClick.
+constexpr int kButtonsNowAndBefore = 0x33;
 
 constexpr const char* kCursorActionNames[kCursorKinds] = {"normal", "go",    "dongo",      "select", "attack",
                                                           "ctrl",   "board", "outofsight", "magic",  "talk",
@@ -51,7 +58,7 @@ CoreGameClass::CoreGameClass() : music(PtrMusicObject) {
     GameWindowRightSide = rightWindow.get();
     GameWindowLeftSidebar = leftWindow.get();
     musicTimer = kMusicIdleMs;
-    result = 0;
+    result = kResultSessionRuns;
     musicTrackToPlay = 0;
     LoadSprites();
     registry = {};
@@ -112,7 +119,7 @@ void CoreGameClass::StartNewGame() {
     store.field[kEntryItem] = kStartingStoreItem;
     if (const ItemTableEntry* entry = ItemEntry(kStartingStoreItem)) {
         store.field[kEntryFlags] = entry->flags;
-        store.field[3] = entry->icon;
+        store.field[kEntryIcon] = entry->icon;
     }
 }
 
@@ -176,14 +183,14 @@ int CoreGameClass::runTick() {
 void CoreGameClass::Draw() {
     rightWindow->PrepareRenderArrays();
     leftWindow->PrepareRenderArrays();
-    for (int slot = 9; slot >= 0; --slot) {
+    for (int slot = kTopDrawnSlot; slot >= 0; --slot) {
         SendToSlot(slot, MsgDraw, 0, 0);
     }
     leftWindow->RenderClippedSprite(CursorXCoord, CursorYCoord, cursorImage, kCursorLayer);
     rightWindow->RenderClippedSprite(CursorXCoord - kSidebarWidth, CursorYCoord, cursorImage, kCursorLayer);
     const ImageVectorWithHeader* step = loadingBarSprites->GetSolidSpriteForAction(loadingBarAction, 0, 0);
     for (int i = 0; i < loadingProgress; ++i) {
-        rightWindow->RenderClippedSprite(-kSidebarWidth - 13 * i, 0, step, kLoadingBarLayer);
+        rightWindow->RenderClippedSprite(-kSidebarWidth - kLoadingStepPixels * i, 0, step, kLoadingBarLayer);
     }
     rightWindow->RenderWithDirectDrawSurface();
     leftWindow->RenderWithDirectDrawSurface();
@@ -207,7 +214,7 @@ void CoreGameClass::TakeScreenshot() {
 void CoreGameClass::CallsLoadSceneEtc() {
     UpdateMusic();
     ++cursorCounter;
-    if ((MouseButtonClick & 0x33) == 0) {
+    if ((MouseButtonClick & kButtonsNowAndBefore) == 0) {
         FlagCursorRelated = -1;
     }
     ProcessSessionEvents();
@@ -278,7 +285,7 @@ void CoreGameClass::ProcessSessionEvents() {
 
 void CoreGameClass::RouteMouse() {
     int holder = FlagCursorRelated;
-    for (int slot = 9; slot >= 0; --slot) {
+    for (int slot = kTopDrawnSlot; slot >= 0; --slot) {
         GameWindowBase* object = SlotObject(slot);
         if (object == nullptr) {
             continue;

@@ -15,8 +15,6 @@ namespace {
 
 constexpr int kMovieTickRate = 15;
 constexpr int kMovieTop = 40; // in source rows; the doubled picture starts at screen row 80
-constexpr int kGoOn = 2;
-constexpr int kMovieOver = 0;
 
 bool ResourceExists(const char* name) {
     UnpackedFileBase* stream = UnpackedFileBase::LoadFileFromArchive(name, kResourceBufferSize);
@@ -103,12 +101,12 @@ int CoreMovieClass::runTick() {
     int buttons = 0;
     GetTickCountsAndAsyncStates(&x, &y, &buttons);
     if (!LoadMovieChunks()) {
-        return kMovieOver;
+        return kResultMovieOver;
     }
     WrapperDrawMovie();
     ++frameCounter;
     if (frameCounter >= decoder->FrameCount() || InputStates128[kSlotEscape] != 0) {
-        return kMovieOver;
+        return kResultMovieOver;
     }
-    return kGoOn;
+    return kResultMovieGoesOn;
 }

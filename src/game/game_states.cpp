@@ -18,7 +18,7 @@ RunTickClass* MakeStartMenu() {
 
 // Leads back to the start menu with result 1.
 RunTickClass* MakeLoadScreen() {
-    return new MissingState("the load screen", 1);
+    return new MissingState("the load screen", kResultLoadBackToMenu);
 }
 
 // Only new games reach the session until the load screen lands, so there is no saved state to restore.

@@ -13,6 +13,7 @@
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
 
@@ -68,7 +69,8 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         CloseCharacterWindows();
         break;
     case MsgLeaveSession:
-        result = static_cast<int32_t>(p1) + 1;
+        // p1 0 leads back to the start menu, 1 to 4 through the story movies 0 to 3.
+        result = static_cast<int32_t>(p1) + kResultSessionToStartMenu;
         break;
     case MsgCameraCenter:
         CameraCenter(p1, p2);

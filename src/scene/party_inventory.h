@@ -16,10 +16,12 @@ constexpr int kInventoryDiscardEntry = 19;
 constexpr int32_t kItemStackable = 0x2;
 constexpr int32_t kItemSecondSection = 0x20;
 
-// Fields of an entry: field 0 the count (0 = empty), 1 the item number, 2 the item's flags.
+// Fields of an entry: field 0 the count (0 = empty), 1 the item number, 2 the item's flags, 3 its icon
+// (the action index in "item00.act").
 constexpr int kEntryCount = 0;
 constexpr int kEntryItem = 1;
 constexpr int kEntryFlags = 2;
+constexpr int kEntryIcon = 3;
 
 // The party's item store, saved with the game. Cleared by the session when a game starts.
 extern InventoryItem ItemInventory[kInventoryEntries];

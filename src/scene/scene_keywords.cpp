@@ -12,6 +12,7 @@
 #include "scene/scene_class_command.h"
 #include "scene/scene_class_item.h"
 #include "scene/scene_class_map.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 
 namespace {
@@ -92,7 +93,6 @@ constexpr Keyword kKeywords[] = {
 
 constexpr int kWordSize = 256;
 constexpr int kMapNameSize = 128;
-constexpr int kEventStartDialogue = 32002;
 constexpr int kSceneFileItemLifetime = 10000;
 constexpr int kStateTwo = 2;
 

@@ -110,7 +110,11 @@ TEST_F(SceneLoaderTest, SecondLoaderWaitsForTheFirst) {
 TEST_F(SceneLoaderTest, CommentsOnlyGiveProgressAndAnEmptyScene) {
     SceneTextFixture text("x\r\n#x\r\n; a comment with words music 5\r\n;another\r\n#y\r\n");
     SceneInstance* loader = Open("x");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(RunToEnd(loader), 3);
+    // A comment is no unknown word: an unknown word would be reported, and its line skipped just the same.
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Wrong Message"), std::string::npos) << err;
     EXPECT_EQ(loader->Scene()->Objects().Count(), 0);
     EXPECT_EQ(loader->Scene()->musicTrack, -1);
     EXPECT_EQ(Progress(), (std::vector<long long>{3, 5, 0, 0}));
@@ -133,7 +137,11 @@ TEST_F(SceneLoaderTest, ConditionalSections) {
          0, 4},
         {"if 7\r\nif 0\r\nmusic 1\r\nelseif\r\nmusic 2\r\nendif\r\nmusic 3\r\nelseif\r\nmusic 4\r\nendif\r\n",
          5, 3},
+        // Comments inside a skipped part are skipped whole: a keyword in them neither ends nor splits it.
         {"if 7\r\n; endif in a comment\r\nmusic 1\r\nendif\r\nmusic 5\r\n", 0, 5},
+        {"if 7\r\n; endif in a comment\r\nmusic 1\r\nendif\r\n", 0, -1},
+        {"if 7\r\nmusic 1\r\n; elseif in a comment\r\nmusic 2\r\nendif\r\n", 0, -1},
+        {"if 7\r\n; if in a comment\r\nmusic 1\r\nendif\r\nmusic 3\r\n", 0, 3},
         {"check 7 1\r\nif 7\r\nmusic 6\r\nendif\r\n", 0, 6},
     };
     for (const Case& c : cases) {
