@@ -13,6 +13,7 @@ SDL_Window* g_mainWindow = nullptr;
 bool g_fullscreen = false;
 std::map<SDL_Window*, SDL_Renderer*> g_renderers;
 std::map<PlatCursor, SDL_Cursor*> g_cursors;
+PressLatch g_pressLatch;
 
 namespace {
 
@@ -58,6 +59,8 @@ void plat_init() {
     }
     OpenAudioOutput();
     SDL_HideCursor();
+    g_pressLatch.Clear();
+    SDL_AddEventWatch(WatchEvent, nullptr);
     g_initialized = true;
 }
 
@@ -66,6 +69,7 @@ void plat_shutdown() {
         return;
     }
     CloseAudioOutput();
+    SDL_RemoveEventWatch(WatchEvent, nullptr);
     for (auto& [window, renderer] : g_renderers) {
         SDL_DestroyRenderer(renderer);
     }

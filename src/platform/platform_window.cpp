@@ -1,4 +1,5 @@
 // The windows of the platform layer. The SDL window pointer itself is the opaque PlatWindow handle.
+#include "platform/display_options.h"
 #include "platform/platform_state.h"
 
 namespace {
@@ -12,7 +13,49 @@ int SdlPosition(int v) {
     return v == kCentred ? int(SDL_WINDOWPOS_CENTERED) : v;
 }
 
+bool g_toggleRequested = false;
+bool g_mainWindowWasWindowed = false; // the main window has been shown in window mode at least once
+
+// The size of the main window in window mode: the player's --window-size, else what the caller asked.
+void WindowedSize(int* width, int* height) {
+    const DisplayOptions& options = plat_display_options();
+    if (options.windowWidth > 0 && options.windowHeight > 0) {
+        *width = options.windowWidth;
+        *height = options.windowHeight;
+    }
+}
+
 } // namespace
+
+void RequestFullscreenToggle() {
+    g_toggleRequested = true;
+}
+
+void ApplyFullscreenToggle() {
+    if (!g_toggleRequested) {
+        return;
+    }
+    g_toggleRequested = false;
+    if (g_mainWindow == nullptr) {
+        return;
+    }
+    const bool full = !g_fullscreen;
+    SDL_SetWindowFullscreen(g_mainWindow, full);
+    g_fullscreen = full;
+    SDL_SetWindowMouseGrab(g_mainWindow, full);
+    SDL_SetWindowKeyboardGrab(g_mainWindow, full);
+    if (!full) {
+        SDL_SetWindowResizable(g_mainWindow, true);
+        if (!g_mainWindowWasWindowed) {
+            int width = kFrameWidth;
+            int height = kFrameHeight;
+            WindowedSize(&width, &height);
+            SDL_SetWindowSize(g_mainWindow, width, height);
+            SDL_SetWindowPosition(g_mainWindow, int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED));
+        }
+        g_mainWindowWasWindowed = true;
+    }
+}
 
 PlatWindow* plat_window_create(const char* title, int x, int y, int width, int height, uint32_t flags) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -28,6 +71,12 @@ PlatWindow* plat_window_create(const char* title, int x, int y, int width, int h
     if (flags & kFullscreen) {
         sdlFlags |= SDL_WINDOW_FULLSCREEN;
     }
+    // The game's window in window mode can be resized by the player; the picture keeps its proportions.
+    const bool mainWindowed = g_mainWindow == nullptr && (flags & kFullscreen) == 0;
+    if (mainWindowed) {
+        sdlFlags |= SDL_WINDOW_RESIZABLE;
+        WindowedSize(&width, &height);
+    }
     SDL_Window* window = SDL_CreateWindow(title != nullptr ? title : "Window", width, height, sdlFlags);
     if (window == nullptr) {
         return nullptr;
@@ -36,6 +85,8 @@ PlatWindow* plat_window_create(const char* title, int x, int y, int width, int h
     if (g_mainWindow == nullptr) {
         g_mainWindow = window;
         g_fullscreen = (flags & kFullscreen) != 0;
+        g_mainWindowWasWindowed = mainWindowed;
+        g_toggleRequested = false;
     }
     return reinterpret_cast<PlatWindow*>(window);
 }
@@ -82,7 +133,11 @@ void plat_window_set_grab(PlatWindow* window, bool grab) {
     SDL_SetWindowKeyboardGrab(ToSdlWindow(window), grab);
 }
 
+// The main window in window mode keeps the player's --window-size when one was given.
 void plat_window_set_size(PlatWindow* window, int width, int height) {
+    if (ToSdlWindow(window) == g_mainWindow && !g_fullscreen) {
+        WindowedSize(&width, &height);
+    }
     SDL_SetWindowSize(ToSdlWindow(window), width, height);
 }
 
