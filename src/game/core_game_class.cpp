@@ -9,6 +9,7 @@
 #include "core/tick_input.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
+#include "game/data_folders.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/play_area_window.h"
@@ -202,13 +203,13 @@ void CoreGameClass::TakeScreenshot() {
         std::snprintf(ScreenshotFilename, kScreenshotFilenameSize, "morvik#%d.bmp",
                       static_cast<int>(ScreenshotCounter));
         ++ScreenshotCounter;
-        std::FILE* existing = std::fopen(ScreenshotFilename, "rb");
+        std::FILE* existing = std::fopen(SaveFolderPath(ScreenshotFilename).c_str(), "rb");
         if (existing == nullptr) {
             break;
         }
         std::fclose(existing);
     }
-    SaveScreenshot(ScreenshotFilename);
+    SaveScreenshot(SaveFolderPath(ScreenshotFilename).c_str());
 }
 
 void CoreGameClass::CallsLoadSceneEtc() {

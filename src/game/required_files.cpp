@@ -4,15 +4,13 @@
 
 const char* const requiredFiles[kRequiredFileCount] = {"morvik.pak", "visual.pak", "music.pak"};
 
-bool CheckRequiredFileMissing() {
+const char* FindMissingRequiredFile() {
     for (const char* name : requiredFiles) {
         std::FILE* file = std::fopen(name, "rb");
         if (file == nullptr) {
-            std::fprintf(stderr, "File is missing: %s\n", name);
-            std::fflush(stderr);
-            return true;
+            return name;
         }
         std::fclose(file);
     }
-    return false;
+    return nullptr;
 }
