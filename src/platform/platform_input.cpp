@@ -4,6 +4,7 @@
 #include "platform/headless_runner.h"
 #include "platform/input_source.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 
 namespace {
 
@@ -142,10 +143,11 @@ int plat_key_down(int virtualKey) {
     int keyCount = 0;
     const bool* keys = SourceKeyboardState(&keyCount);
     const SDL_MouseButtonFlags buttons = SourceMouseState(nullptr, nullptr);
-    const bool down = VirtualKeyDown(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
-                                     (buttons & SDL_BUTTON_RMASK) != 0) ||
-                      VirtualKeyDown(virtualKey, g_pressLatch.Keys(), PressLatch::kKeyCount,
-                                     g_pressLatch.Left(), g_pressLatch.Right());
+    const KeyRemap& map = plat_player_settings().keys;
+    const bool down = map.Down(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
+                               (buttons & SDL_BUTTON_RMASK) != 0) ||
+                      map.Down(virtualKey, g_pressLatch.Keys(), PressLatch::kKeyCount, g_pressLatch.Left(),
+                               g_pressLatch.Right());
     return RunnerKeyDown(virtualKey, down ? 1 : 0);
 }
 

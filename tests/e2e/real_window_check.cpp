@@ -283,6 +283,9 @@ int Run(const std::string& morvik, const Mode& mode, const std::string& xvfb, co
             _exit(126);
         }
         setenv("DISPLAY", displayName.c_str(), 1);
+        // The player's settings.ini of whoever runs the check must not change the window it checks.
+        setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (scratch / "data").c_str(), 1);
         setenv("SDL_VIDEO_DRIVER", "x11", 1);
         setenv("SDL_AUDIO_DRIVER", "dummy", 1);
         int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
