@@ -1,4 +1,5 @@
 // Start-up and shut-down of the platform layer.
+#include "platform/gamepad_input.h"
 #include "platform/platform_state.h"
 
 // The program has its own main; this file only tells SDL that it is ready.
@@ -58,6 +59,7 @@ void plat_init() {
         std::abort();
     }
     OpenAudioOutput();
+    OpenGamepads();
     SDL_HideCursor();
     g_pressLatch.Clear();
     SDL_AddEventWatch(WatchEvent, nullptr);
@@ -69,6 +71,7 @@ void plat_shutdown() {
         return;
     }
     CloseAudioOutput();
+    CloseGamepads();
     SDL_RemoveEventWatch(WatchEvent, nullptr);
     for (auto& [window, renderer] : g_renderers) {
         SDL_DestroyRenderer(renderer);

@@ -1,6 +1,7 @@
 // Cursor, keyboard and mouse state, and the translation of SDL events into PlatEvent records.
 #include "platform/display_options.h"
 #include "platform/frame_math.h"
+#include "platform/gamepad_input.h"
 #include "platform/headless_runner.h"
 #include "platform/input_source.h"
 #include "platform/platform_state.h"
@@ -114,6 +115,7 @@ void plat_cursor_pos(int* x, int* y) {
     SourcePumpEvents();
     g_pressLatch.StartSample();
     ApplyFullscreenToggle();
+    SampleGamepads();
     float mx = 0.0f;
     float my = 0.0f;
     SourceMouseState(&mx, &my);
@@ -147,7 +149,8 @@ int plat_key_down(int virtualKey) {
     const bool down = map.Down(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
                                (buttons & SDL_BUTTON_RMASK) != 0) ||
                       map.Down(virtualKey, g_pressLatch.Keys(), PressLatch::kKeyCount, g_pressLatch.Left(),
-                               g_pressLatch.Right());
+                               g_pressLatch.Right()) ||
+                      GamepadKeyDown(virtualKey);
     return RunnerKeyDown(virtualKey, down ? 1 : 0);
 }
 
