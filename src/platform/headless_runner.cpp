@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -132,6 +134,14 @@ int plat_runner_start(int argc, char** argv) {
         if (!ParseReplayScript(text, options.replayFile, &setup.events, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
+        }
+        // Shots are named relative to the folder the program was started in, which stays so when the
+        // game's data folder becomes the working directory.
+        for (ReplayEvent& event : setup.events) {
+            if (event.kind == ReplayEventKind::Shot) {
+                std::error_code ignored;
+                event.file = std::filesystem::absolute(event.file, ignored).string();
+            }
         }
         setup.replay = true;
     }
