@@ -15,6 +15,7 @@ int SdlPosition(int v) {
 
 bool g_toggleRequested = false;
 bool g_mainWindowWasWindowed = false; // the main window has been shown in window mode at least once
+SDL_Rect g_windowedPlace{};           // where the main window was before it went full screen
 
 // The size of the main window in window mode: the player's --window-size, else what the caller asked.
 void WindowedSize(int* width, int* height) {
@@ -31,6 +32,10 @@ void RequestFullscreenToggle() {
     g_toggleRequested = true;
 }
 
+// Full screen covers the display with a borderless window at its origin, as the game's full-screen
+// window is made, and asks the window manager for its full-screen state too; without a window manager
+// (a bare X server) the covering window is all there is. The windowed place and size are kept to come
+// back to.
 void ApplyFullscreenToggle() {
     if (!g_toggleRequested) {
         return;
@@ -40,21 +45,34 @@ void ApplyFullscreenToggle() {
         return;
     }
     const bool full = !g_fullscreen;
-    SDL_SetWindowFullscreen(g_mainWindow, full);
+    if (full) {
+        if (g_mainWindowWasWindowed) {
+            SDL_GetWindowPosition(g_mainWindow, &g_windowedPlace.x, &g_windowedPlace.y);
+            SDL_GetWindowSize(g_mainWindow, &g_windowedPlace.w, &g_windowedPlace.h);
+        }
+        SDL_Rect display{};
+        SDL_GetDisplayBounds(SDL_GetDisplayForWindow(g_mainWindow), &display);
+        SDL_SetWindowBordered(g_mainWindow, false);
+        SDL_SetWindowResizable(g_mainWindow, false);
+        SDL_SetWindowPosition(g_mainWindow, display.x, display.y);
+        SDL_SetWindowSize(g_mainWindow, display.w, display.h);
+        SDL_SetWindowFullscreen(g_mainWindow, true);
+    } else {
+        SDL_SetWindowFullscreen(g_mainWindow, false);
+        if (!g_mainWindowWasWindowed) {
+            g_windowedPlace = {int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), kFrameWidth,
+                               kFrameHeight};
+            WindowedSize(&g_windowedPlace.w, &g_windowedPlace.h);
+        }
+        SDL_SetWindowBordered(g_mainWindow, true);
+        SDL_SetWindowResizable(g_mainWindow, true);
+        SDL_SetWindowSize(g_mainWindow, g_windowedPlace.w, g_windowedPlace.h);
+        SDL_SetWindowPosition(g_mainWindow, g_windowedPlace.x, g_windowedPlace.y);
+        g_mainWindowWasWindowed = true;
+    }
     g_fullscreen = full;
     SDL_SetWindowMouseGrab(g_mainWindow, full);
     SDL_SetWindowKeyboardGrab(g_mainWindow, full);
-    if (!full) {
-        SDL_SetWindowResizable(g_mainWindow, true);
-        if (!g_mainWindowWasWindowed) {
-            int width = kFrameWidth;
-            int height = kFrameHeight;
-            WindowedSize(&width, &height);
-            SDL_SetWindowSize(g_mainWindow, width, height);
-            SDL_SetWindowPosition(g_mainWindow, int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED));
-        }
-        g_mainWindowWasWindowed = true;
-    }
 }
 
 PlatWindow* plat_window_create(const char* title, int x, int y, int width, int height, uint32_t flags) {
