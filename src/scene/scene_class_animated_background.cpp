@@ -26,11 +26,7 @@ SceneClassAnimatedBackground::~SceneClassAnimatedBackground() = default;
 void SceneClassAnimatedBackground::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        owner = AsObject(p1);
-        if (owner != nullptr) {
-            owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)),
-                                            0);
-        }
+        AttachForDrawing(this, p1, 0);
         break;
     case MsgTick:
         counter = WrappedAdd(counter, 1);

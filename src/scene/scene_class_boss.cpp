@@ -56,11 +56,7 @@ int SceneClassBoss::ActionOfEntry(long long entry) const {
 void SceneClassBoss::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        owner = AsObject(p1);
-        if (owner != nullptr) {
-            owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)),
-                                            1);
-        }
+        AttachForDrawing(this, p1, 1);
         break;
     case MsgTick:
         Tick();
@@ -86,6 +82,15 @@ void SceneClassBoss::Show(long long entry) {
                                                    static_cast<unsigned short>(counter & 0xFFFF), 0);
 }
 
+void SceneClassBoss::PlayOnce(long long entry, int step) {
+    Show(entry);
+    counter = WrappedAdd(counter, step);
+    if (sprite->GetFrameCountForAction(ActionOfEntry(entry)) <= counter) {
+        state = kStanding;
+        counter = 0;
+    }
+}
+
 void SceneClassBoss::Tick() {
     switch (state) {
     case kStanding:
@@ -105,26 +110,12 @@ void SceneClassBoss::Tick() {
         Show(StandEntry(phase));
         counter = WrappedAdd(counter, 1);
         break;
-    case kAttacking: {
-        const long long entry = AttackEntry(phase);
-        Show(entry);
-        counter = WrappedAdd(counter, 1);
-        if (sprite->GetFrameCountForAction(ActionOfEntry(entry)) <= counter) {
-            state = kStanding;
-            counter = 0;
-        }
+    case kAttacking:
+        PlayOnce(AttackEntry(phase), 1);
         break;
-    }
-    default: {
+    default:
         // The change plays every second frame.
-        const long long entry = ChangeEntry(phase);
-        Show(entry);
-        counter = WrappedAdd(counter, 2);
-        if (sprite->GetFrameCountForAction(ActionOfEntry(entry)) <= counter) {
-            state = kStanding;
-            counter = 0;
-        }
+        PlayOnce(ChangeEntry(phase), 2);
         break;
-    }
     }
 }

@@ -46,5 +46,7 @@ public:
 private:
     void Tick();
     void Show(long long entry);
+    // Shows the next frame of an attack or change, counter step frames on; back to standing at its end.
+    void PlayOnce(long long entry, int step);
     void PlaySound(int sound);
 };

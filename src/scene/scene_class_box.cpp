@@ -12,7 +12,6 @@ namespace {
 
 constexpr uint32_t kClickKindUse = 0x30;
 constexpr int kDroppedItemLifetime = 9600;
-constexpr int kDepthAbove = 480;
 
 } // namespace
 
@@ -40,24 +39,16 @@ void SceneClassBox::primarySwitchSingleParam(int code, long long p1, long long) 
     case MsgTick:
         Tick();
         break;
-    case MsgDraw: {
-        const int x = CellPixels(cellX + 1);
-        const int y = CellPixels(cellY + 1);
-        DrawFrameAndShadow(CameraOf(owner), *sprite, actionIndex, counter, x, y, WrappedAdd(y, kDepthAbove),
-                           y);
+    case MsgDraw:
+        DrawStandingFixture(*this, *sprite, actionIndex, counter);
         break;
-    }
     default:
         break;
     }
 }
 
 void SceneClassBox::Attach(long long newOwner) {
-    owner = AsObject(newOwner);
-    if (owner == nullptr) {
-        return;
-    }
-    owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)), 0);
+    AttachForDrawing(this, newOwner, 0);
     SceneHandler* scene = SceneOf(owner);
     if (scene == nullptr) {
         return;

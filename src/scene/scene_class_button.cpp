@@ -17,11 +17,7 @@ SceneClassButton::~SceneClassButton() = default;
 void SceneClassButton::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        owner = AsObject(p1);
-        if (owner != nullptr) {
-            owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)),
-                                            0);
-        }
+        AttachForDrawing(this, p1, 0);
         break;
     case MsgTick:
         Tick();

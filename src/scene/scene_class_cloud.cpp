@@ -43,11 +43,7 @@ SceneClassCloud::~SceneClassCloud() = default;
 void SceneClassCloud::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        owner = AsObject(p1);
-        if (owner != nullptr) {
-            owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)),
-                                            1);
-        }
+        AttachForDrawing(this, p1, 1);
         break;
     case MsgTick: {
         positionX += velocityX;

@@ -15,7 +15,6 @@ MagicPointsLookup MagicPointsOfStats = nullptr;
 namespace {
 
 constexpr uint32_t kClickKindDoor = 0x40;
-constexpr int kDepthAbove = 480;
 
 int Sign(int value) {
     return (value > 0) - (value < 0);
@@ -52,24 +51,16 @@ void SceneClassDoor::primarySwitchSingleParam(int code, long long p1, long long)
             WriteFixtureFlag(flagIndex, 1);
         }
         break;
-    case MsgDraw: {
-        const int x = CellPixels(cellX + 1);
-        const int y = CellPixels(cellY + 1);
-        DrawFrameAndShadow(CameraOf(owner), *sprite, actionIndex, counter, x, y, WrappedAdd(y, kDepthAbove),
-                           y);
+    case MsgDraw:
+        DrawStandingFixture(*this, *sprite, actionIndex, counter);
         break;
-    }
     default:
         break;
     }
 }
 
 void SceneClassDoor::Attach(long long newOwner) {
-    owner = AsObject(newOwner);
-    if (owner == nullptr) {
-        return;
-    }
-    owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)), 0);
+    AttachForDrawing(this, newOwner, 0);
     SceneHandler* scene = SceneOf(owner);
     if (scene == nullptr) {
         return;

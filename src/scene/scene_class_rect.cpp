@@ -15,11 +15,7 @@ SceneClassRect::SceneClassRect(int x1, int y1, int x2, int y2, int dialogue, int
 
 void SceneClassRect::primarySwitchSingleParam(int code, long long p1, long long) {
     if (code == MsgAttach) {
-        owner = AsObject(p1);
-        if (owner != nullptr) {
-            owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)),
-                                            0);
-        }
+        AttachForDrawing(this, p1, 0);
     } else if (code == MsgTick) {
         Tick();
     }

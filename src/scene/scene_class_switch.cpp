@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kClickKindUse = 0x30;
-constexpr int kDepthAbove = 480;
 
 } // namespace
 
@@ -30,11 +29,7 @@ SceneClassSwitch::~SceneClassSwitch() = default;
 void SceneClassSwitch::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        owner = AsObject(p1);
-        if (owner == nullptr) {
-            break;
-        }
-        owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(static_cast<GameWindowBase*>(this)), 0);
+        AttachForDrawing(this, p1, 0);
         if (SceneHandler* scene = SceneOf(owner)) {
             scene->SetCollisionValueInRectangularRegion(cellX, cellY, 2, 2,
                                                         static_cast<short>(TrackObjects(kClickKindUse)));
@@ -46,13 +41,9 @@ void SceneClassSwitch::primarySwitchSingleParam(int code, long long p1, long lon
     case MsgTick:
         Tick();
         break;
-    case MsgDraw: {
-        const int x = CellPixels(cellX + 1);
-        const int y = CellPixels(cellY + 1);
-        DrawFrameAndShadow(CameraOf(owner), *sprite, actionIndex, counter, x, y, WrappedAdd(y, kDepthAbove),
-                           y);
+    case MsgDraw:
+        DrawStandingFixture(*this, *sprite, actionIndex, counter);
         break;
-    }
     default:
         break;
     }

@@ -62,6 +62,20 @@ void WriteFixtureFlag(int flag, int32_t value) {
     }
 }
 
+void AttachForDrawing(GameWindowBase* object, long long owner, int list) {
+    object->owner = AsObject(owner);
+    if (object->owner != nullptr) {
+        object->owner->primarySwitchSingleParam(MsgRegisterDrawable, AsParam(object), list);
+    }
+}
+
+void DrawStandingFixture(GameWindowBase& fixture, const CoreActClass& sprite, int action, int32_t counter) {
+    constexpr int kDepthAbove = 480;
+    const int x = CellPixels(WrappedAdd(fixture.cellX, 1));
+    const int y = CellPixels(WrappedAdd(fixture.cellY, 1));
+    DrawFrameAndShadow(CameraOf(fixture.owner), sprite, action, counter, x, y, WrappedAdd(y, kDepthAbove), y);
+}
+
 void DrawFrameAndShadow(SceneClassCameraBase* camera, const CoreActClass& sprite, int action, int32_t counter,
                         int x, int y, int depth, int shadowDepth) {
     if (camera == nullptr) {

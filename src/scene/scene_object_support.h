@@ -38,6 +38,14 @@ int SoundNumberOf(const CoreActClass& sprite, int entry);
 bool FixtureFlagSet(int flag);
 void WriteFixtureFlag(int flag, int32_t value);
 
+// MsgAttach of an object that draws: stores the owner and registers the object with it for drawing, in
+// its bucket (list 0) or among the always drawn (list 1).
+void AttachForDrawing(GameWindowBase* object, long long owner, int list);
+
+// Draws a box, door or lever through its scene's camera: the image at the middle of its 2 x 2 cells,
+// above everything of its row, then its shadow.
+void DrawStandingFixture(GameWindowBase& fixture, const CoreActClass& sprite, int action, int32_t counter);
+
 // Draws the solid image of frame (counter AND 0xFFFF) of the action at map pixel (x, y) with depth, then
 // its shadow image at the same point with shadowDepth. A missing action, image or camera draws nothing.
 void DrawFrameAndShadow(SceneClassCameraBase* camera, const CoreActClass& sprite, int action, int32_t counter,

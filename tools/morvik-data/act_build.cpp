@@ -10,6 +10,7 @@
 
 #include <libimagequant.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@ struct Source {
     ActDescriptor descriptor;
     bool perDirectionGiven = false;
     std::vector<SourceFrame> frames;
+    // Actions whose lists carry numbers other than images (sounds, items), which no image check applies to.
+    std::vector<size_t> numberActions;
 };
 
 bool ParseSource(const std::string& path, const std::string& text, Source& source, std::string& error) {
@@ -58,7 +61,7 @@ bool ParseSource(const std::string& path, const std::string& text, Source& sourc
             ok = static_cast<bool>(words >> frame.file >> frame.x >> frame.y) && frame.x >= -32768 &&
                  frame.x <= 32767 && frame.y >= -32768 && frame.y <= 32767;
             source.frames.push_back(frame);
-        } else if (keyword == "action") {
+        } else if (keyword == "action" || keyword == "numbers") {
             ActAction action;
             ok = static_cast<bool>(words >> action.name);
             int32_t image = 0;
@@ -66,6 +69,9 @@ bool ParseSource(const std::string& path, const std::string& text, Source& sourc
                 action.frames.push_back(image);
             }
             ok = ok && words.eof();
+            if (keyword == "numbers") {
+                source.numberActions.push_back(source.descriptor.actions.size());
+            }
             source.descriptor.actions.push_back(std::move(action));
         } else {
             error = where + "unknown statement \"" + keyword + "\"";
@@ -218,7 +224,10 @@ int RunActBuild(std::span<const std::string> args) {
         return Fail(args[0] + ": the sprite file name \"" + source.descriptor.spriteFile +
                     "\" is longer than 15 characters, which the game cannot cache");
     }
-    for (const ActAction& action : source.descriptor.actions) {
+    for (size_t index = 0; index < source.descriptor.actions.size(); ++index) {
+        const ActAction& action = source.descriptor.actions[index];
+        const bool numbers = std::find(source.numberActions.begin(), source.numberActions.end(), index) !=
+                             source.numberActions.end();
         if (action.name == "end") {
             return Fail(args[0] +
                         ": an action cannot be named \"end\": that line closes the descriptor's list");
@@ -232,7 +241,7 @@ int RunActBuild(std::span<const std::string> args) {
                          action.name.c_str());
         }
         for (int32_t image : action.frames) {
-            if (image < 0 || image >= source.descriptor.imagesPerDirection) {
+            if (!numbers && (image < 0 || image >= source.descriptor.imagesPerDirection)) {
                 return Fail(args[0] + ": action \"" + action.name + "\" names image " +
                             std::to_string(image) + ", outside a direction's block of " +
                             std::to_string(source.descriptor.imagesPerDirection));

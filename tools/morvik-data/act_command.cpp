@@ -37,6 +37,8 @@ A sprite SOURCE is a text file, one statement per line, '#' starting a comment:
                             palette; a true-colour PNG is quantised: alpha below 64 is transparent, alpha
                             below 192 is shadow, the rest colours
   action NAME N...          an action and the image numbers of its frames within one direction's block
+  numbers NAME N...         an action whose list carries other numbers (the sounds of "@sfx", the items
+                            of "@item"): they are written as given, not checked against the images
 Palettes are written only when an image needs colours the previous images did not leave in place.
 )";
 
