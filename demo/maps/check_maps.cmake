@@ -12,7 +12,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(COPY ${PAK} DESTINATION ${WORK})
 
 # name, width, height, least walls, least cells that block sight without being walls
-set(maps "village 120 90 800 0" "dungeon 100 80 4000 3")
+set(maps "village 120 90 800 0" "dungeon 100 80 4000 3" "forest 40 30 100 0")
 foreach(line IN LISTS maps)
     string(REPLACE " " ";" entry "${line}")
     list(GET entry 0 name)
@@ -50,7 +50,7 @@ foreach(line IN LISTS maps)
 endforeach()
 
 run(${GENERATOR} ${WORK}/again)
-foreach(name village dungeon)
+foreach(name village dungeon forest)
     run(${TOOL} map build ${WORK}/again/${name}/${name}.txt -o ${WORK}/${name}-again.tmp)
     file(SHA256 ${WORK}/${name}-again.tmp again)
     file(SHA256 ${MAPS}/${name}.tmp built)

@@ -8,6 +8,7 @@
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "game/scene_instance.h"
+#include "game/scene_keyword_codes.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
@@ -16,40 +17,9 @@
 #include "scene/scene_class_map.h"
 #include "scene/scene_events.h"
 
-namespace {
+using namespace scene_keyword;
 
-enum KeywordCode : int {
-    kIf = 1,
-    kElseIf = 2,
-    kEndIf = 3,
-    kCommand = 4,
-    kCamera = 5,
-    kTalkbox = 6,
-    kDoor = 7,
-    kButton = 8,
-    kMoveTile = 9,
-    kCheck = 10,
-    kMusic = 11,
-    kType = 12,
-    kViewport = 13,
-    kMagic = 14,
-    kGate = 15,
-    kAnimatedBackground = 16,
-    kCloud = 17,
-    kMap = 18,
-    kUser = 19,
-    kTalker = 20,
-    kBoxWithFlag = 21,
-    kBox = 22,
-    kNoise = 23,
-    kItem = 24,
-    kSwitch = 25,
-    kGateZero = 30,
-    kRect = 31,
-    kUserZero = 34,
-    kStep = 35,
-    kBoss = 48,
-};
+namespace {
 
 struct Keyword {
     const char* word;
@@ -66,30 +36,30 @@ constexpr Keyword kKeywords[] = {
     {"command", kCommand, 0},
     {"camera", kCamera, 0},
     {"talkbox", kTalkbox, 0},
-    {"door", kDoor, 5},
-    {"button", kButton, 5},
-    {"movetile", kMoveTile, 8},
+    {"door", kDoor, 0},
+    {"button", kButton, 0},
+    {"movetile", kMoveTile, 0},
     {"check", kCheck, 0},
     {"music", kMusic, 0},
     {"type", kType, 0},
     {"viewport", kViewport, 0},
     {"magic", kMagic, 0},
-    {"gate", kGate, 7},
-    {"anibg", kAnimatedBackground, 5},
-    {"cloud", kCloud, 7},
+    {"gate", kGate, 0},
+    {"anibg", kAnimatedBackground, 0},
+    {"cloud", kCloud, 0},
     {"map", kMap, 0},
     {"user", kUser, 0},
     {"talker", kTalker, 0},
-    {"box0", kBoxWithFlag, 5},
-    {"box", kBox, 4},
-    {"noise", kNoise, 1},
+    {"box0", kBoxWithFlag, 0},
+    {"box", kBox, 0},
+    {"noise", kNoise, 0},
     {"item", kItem, 0},
-    {"switch", kSwitch, 6},
-    {"gate0", kGateZero, 7},
-    {"rect", kRect, 6},
+    {"switch", kSwitch, 0},
+    {"gate0", kGateZero, 0},
+    {"rect", kRect, 0},
     {"user0", kUserZero, 0},
     {"step", kStep, 1},
-    {"boss", kBoss, 5},
+    {"boss", kBoss, 0},
 };
 
 constexpr int kWordSize = 256;
@@ -209,6 +179,7 @@ void SceneInstance::RunKnownKeyword(int code) {
         break;
     }
     default:
+        RunFixtureOrSceneryKeyword(code);
         break;
     }
 }
@@ -262,6 +233,12 @@ void SceneInstance::ReadName(char* out, int size, const char* what) {
 int SceneInstance::ReadNumber() {
     int32_t value = 0;
     ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%d", &value);
+    return value;
+}
+
+int SceneInstance::ReadHexNumber() {
+    int32_t value = 0;
+    ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%x", &value);
     return value;
 }
 
