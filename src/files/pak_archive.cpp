@@ -1,5 +1,6 @@
 #include "files/pak_archive.h"
 
+#include "files/byte_reader.h"
 #include "files/entry_streams.h"
 #include "files/file_handles.h"
 #include "files/handle_streams.h"
@@ -12,11 +13,6 @@
 UnpackedFilePakStruct* GlobalUnpackedFilePakStruct = nullptr;
 
 namespace {
-
-uint32_t ReadU32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // Whether a record's data lie inside an archive of archiveLength bytes and its sizes can be streamed. A
 // compressed group of at most 17 bytes yields at most 136, so a content size beyond eight times the stored
@@ -46,8 +42,11 @@ int64_t ParseDirectory(const std::vector<uint8_t>& directory, int32_t count, int
         if (directory.size() - at < kPakRecordFixedSize + nameLength) {
             break; // the name runs past the directory
         }
-        ArchiveEntry entry{record[1], ReadU32(record + 2), ReadU32(record + 6), ReadU32(record + 10),
-                           nullptr};
+        ArchiveEntry entry{record[1], 0, 0, 0, nullptr};
+        const std::span<const uint8_t> fixed(record, kPakRecordFixedSize);
+        ReadU32At(fixed, 2, entry.dataOffset);
+        ReadU32At(fixed, 6, entry.storedLength);
+        ReadU32At(fixed, 10, entry.contentSize);
         at += kPakRecordFixedSize + nameLength;
         if (!ValidRecord(entry, archiveLength)) {
             continue;
@@ -94,8 +93,11 @@ std::unique_ptr<UnpackedFilePakStruct> ReadPakDirectory(std::unique_ptr<Unpacked
         std::fprintf(stderr, "pak: %s: cannot read the archive trailer\n", archiveName);
         return nullptr;
     }
-    uint32_t directoryOffset = ReadU32(trailer);
-    auto count = static_cast<int32_t>(ReadU32(trailer + 4));
+    uint32_t directoryOffset = 0;
+    uint32_t rawCount = 0;
+    ReadU32At(trailer, 0, directoryOffset);
+    ReadU32At(trailer, 4, rawCount);
+    auto count = static_cast<int32_t>(rawCount);
     if (count <= 0) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "graphics/sprite_data_file.h"
 
+#include "files/byte_reader.h"
 #include "graphics/pixel_format.h"
 #include "graphics/rle_packets.h"
 
@@ -9,27 +10,6 @@ namespace {
 
 // The decoded indices of the image being read: grown to the largest image met plus 4 bytes, never shrunk.
 std::vector<uint8_t> g_indexScratch;
-
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    bool Int16(int& value) {
-        if (bytes_.size() - pos_ < 2) {
-            return false;
-        }
-        value = static_cast<int16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
-        pos_ += 2;
-        return true;
-    }
-
-    std::span<const uint8_t> Bytes() const { return bytes_; }
-    size_t& Pos() { return pos_; }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
-};
 
 bool Fail(const char* name, int image, const char* reason) {
     if (image < 0) {
@@ -56,7 +36,7 @@ void FreeSpriteSet(SpriteSet& set) {
 
 bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int xAdjust, int yAdjust,
                           SpriteSet& set) {
-    Reader reader(bytes);
+    ByteReader reader(bytes);
     int count = 0;
     if (!reader.Int16(count)) {
         set.solid.assign(1, nullptr);
@@ -100,7 +80,7 @@ bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int 
             g_indexScratch.resize(pixels + 4);
         }
         uint8_t* indices = g_indexScratch.data();
-        const RleResult result = DecodeRlePackets(reader.Bytes(), reader.Pos(), indices, pixels);
+        const RleResult result = DecodeRlePackets(reader.Data(), reader.Cursor(), indices, pixels);
         if (result == RleResult::Truncated) {
             return Fail(name, image, "pixel packets end before the image is complete");
         }
