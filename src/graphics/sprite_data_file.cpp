@@ -4,12 +4,23 @@
 #include "graphics/pixel_format.h"
 #include "graphics/rle_packets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 // The decoded indices of the image being read: grown to the largest image met plus 4 bytes, never shrunk.
 std::vector<uint8_t> g_indexScratch;
+
+// An image's reference point lies at its stored position less the descriptor's adjustment, both numbers of
+// data files. Any point further than this from the image puts it outside every window, so the difference is
+// clamped here, where the files' numbers meet pixel arithmetic, and no later sum of positions can overflow.
+constexpr int64_t kMaxReferenceOffset = 1 << 24;
+
+int ReferenceOffset(int position, int adjust) {
+    return static_cast<int>(
+        std::clamp(static_cast<int64_t>(position) - adjust, -kMaxReferenceOffset, kMaxReferenceOffset));
+}
 
 bool Fail(const char* name, int image, const char* reason) {
     if (image < 0) {
@@ -88,8 +99,8 @@ bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int 
             Fail(name, image, "a pixel packet runs past the image; cut at its end");
         }
         set.info.push_back(SpriteImageInfo{paletteCount, x, y, width, height});
-        const int refX = x - xAdjust;
-        const int refY = y - yAdjust;
+        const int refX = ReferenceOffset(x, xAdjust);
+        const int refY = ReferenceOffset(y, yAdjust);
         set.shadow[static_cast<size_t>(image)] = DecodeShadowSprite(indices, width, height, 1, 0, refX, refY);
         for (size_t k = 0; k < pixels; ++k) {
             if (indices[k] == 1) {
