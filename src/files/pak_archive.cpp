@@ -112,8 +112,12 @@ std::unique_ptr<UnpackedFilePakStruct> ReadPakDirectory(std::unique_ptr<Unpacked
     ReadU32At(trailer, 0, directoryOffset);
     ReadU32At(trailer, 4, rawCount);
     auto count = static_cast<int32_t>(rawCount);
-    if (count <= 0) {
+    if (count == 0) {
         return Refuse(archiveName, "holds no entries", reason, true);
+    }
+    if (count < 0) {
+        return Refuse(archiveName, "not an archive (its trailer gives " + std::to_string(count) + " records)",
+                      reason);
     }
     const uint32_t directoryEnd = static_cast<uint32_t>(length - kPakTrailerSize);
     if (directoryOffset > directoryEnd) {

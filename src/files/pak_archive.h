@@ -60,9 +60,9 @@ int32_t ReadFileFixedSize(const char* path, unsigned flags, unsigned mode);
 
 // Reads the directory of the archive stream covers, keeping the valid records. Returns null when the stream
 // is not an archive: too short for a trailer, a trailer that puts the directory past the end or promises
-// more records than the file can hold (each with a line on standard error), or a trailer that gives no
-// entries (silently). With reason given, the line's text goes there instead ("not an archive ..." or
-// "holds no entries"). Used by LoadAndClosePak and by the content tool.
+// more records than the file can hold or a negative count (each with a line on standard error), or a
+// trailer that gives no entries (silently). With reason given, the line's text goes there instead ("not an
+// archive ..." or "holds no entries"). Used by LoadAndClosePak and by the content tool.
 std::unique_ptr<UnpackedFilePakStruct> ReadPakDirectory(std::unique_ptr<UnpackedFileBase> stream,
                                                         const char* archiveName,
                                                         std::string* reason = nullptr);

@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "audio/music.h"
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "game/item_table.h"
+#include "game/message_box.h"
 #include "game/session_globals.h"
 #include "game/tick_input.h"
 #include "graphics/core_act.h"
@@ -116,6 +119,36 @@ void CoreGameClass::StartNewGame() {
     }
 }
 
+void CoreGameClass::CheckStartScene() {
+    if (startSceneChecked || result != 0) {
+        return;
+    }
+    const SceneHandler* scene = FocusedScene();
+    if (scene == nullptr) {
+        // Still loading while a loader exists or the session's events (the loader's end, the scene's
+        // focus) wait for the next tick.
+        if (QueuedCount() > 0) {
+            return;
+        }
+        for (int i = 0; i < Objects().Count(); ++i) {
+            if (dynamic_cast<const SceneInstance*>(Objects().At(i)) != nullptr) {
+                return;
+            }
+        }
+    }
+    startSceneChecked = true;
+    if (scene != nullptr && scene->Camera() != nullptr) {
+        return;
+    }
+    // Without a camera nothing of the scene is ever drawn: a new game would wait before a black screen for
+    // ever. Whatever scene.txt holds or lacks, the player is told and goes back to the start menu.
+    const std::string text = "The start scene \"" + PrintableText(CurrentSceneName) +
+                             "\" cannot be shown: \"scene.txt\" is missing, has no section of that name, or "
+                             "its section sets no camera.";
+    WrapperMessageBoxA(text.c_str(), "scene.txt");
+    result = 1;
+}
+
 void CoreGameClass::InitializeNewGameConstants() {
     if (GameFlags == nullptr) {
         GameFlags = std::make_unique<int32_t[]>(kGameFlagCount);
@@ -164,6 +197,7 @@ int CoreGameClass::runTick() {
         music->UpdateSoundBuffer();
     }
     CallsLoadSceneEtc();
+    CheckStartScene();
     if (draw != 0) {
         Draw();
     }

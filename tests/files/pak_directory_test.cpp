@@ -143,7 +143,7 @@ std::vector<RejectCase> Rejects() {
         {"ShorterThanATrailer", Bytes("12345678"), "pak: bad.pak: 8 bytes is too short for an archive\n"},
         {"NoEntries", ArchiveOf({}), ""},
         {"ZeroCount", zeroCount, ""},
-        {"NegativeCount", negativeCount, ""},
+        {"NegativeCount", negativeCount, "pak: bad.pak: not an archive (its trailer gives -1 records)\n"},
         {"CountTheFileCannotHold", hugeCount, hugeLine},
         {"DirectoryOffsetPastTheTrailer", offsetPast, offsetLine},
         {"TextFile", text,
