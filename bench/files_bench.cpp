@@ -108,6 +108,28 @@ std::vector<uint8_t> ZlibCompress(const std::vector<uint8_t>& content) {
     return out;
 }
 
+// zlib's inflate of `packed` into `out`, which has the content's size; false unless it fills it exactly.
+bool ZlibInflate(const std::vector<uint8_t>& packed, std::vector<uint8_t>& out) {
+    uLongf size = static_cast<uLongf>(out.size());
+    return uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size())) == Z_OK &&
+           size == out.size();
+}
+
+// A one-entry archive holding `packed`, compressed by our encoder, of `size` content bytes.
+std::unique_ptr<UnpackedFilePakStruct> CompressedEntryArchive(std::vector<uint8_t> packed, size_t size) {
+    std::vector<PakSourceEntry> entries{{"x", 1, std::move(packed), static_cast<uint32_t>(size)}};
+    std::vector<uint8_t> bytes;
+    std::string error;
+    BuildPakArchive(entries, bytes, error);
+    return ReadPakDirectory(std::make_unique<UnpackedFileMemory>(bytes), "bench.pak");
+}
+
+// Reads the archive's one entry through the engine's entry stream into `out`.
+void DecodeEntry(UnpackedFilePakStruct* archive, std::vector<uint8_t>& out) {
+    std::unique_ptr<UnpackedFileBase> s(OpenArchiveEntry(archive, archive->entries[0], kResourceBufferSize));
+    benchmark::DoNotOptimize(s->readFile(out.data(), static_cast<int>(out.size())));
+}
+
 void SkipWhenEmpty(benchmark::State& state, const std::vector<uint8_t>& content) {
     if (content.empty()) {
         state.SkipWithError("no content (build the demo target for the demo data)");
@@ -121,16 +143,10 @@ void BM_DecodeEntry(benchmark::State& state) {
     if (content.empty()) {
         return;
     }
-    std::vector<PakSourceEntry> entries{{"x", 1, CompressLz(content), static_cast<uint32_t>(content.size())}};
-    std::vector<uint8_t> bytes;
-    std::string error;
-    BuildPakArchive(entries, bytes, error);
-    auto archive = ReadPakDirectory(std::make_unique<UnpackedFileMemory>(bytes), "bench.pak");
+    auto archive = CompressedEntryArchive(CompressLz(content), content.size());
     std::vector<uint8_t> out(content.size());
     for (auto _ : state) {
-        std::unique_ptr<UnpackedFileBase> s(
-            OpenArchiveEntry(archive.get(), archive->entries[0], kResourceBufferSize));
-        benchmark::DoNotOptimize(s->readFile(out.data(), static_cast<int>(out.size())));
+        DecodeEntry(archive.get(), out);
         benchmark::ClobberMemory();
     }
     if (out != content) {
@@ -149,38 +165,54 @@ void BM_ZlibInflate(benchmark::State& state) {
     }
     std::vector<uint8_t> packed = ZlibCompress(content);
     std::vector<uint8_t> out(content.size());
+    bool complete = true;
     for (auto _ : state) {
-        uLongf size = static_cast<uLongf>(out.size());
-        benchmark::DoNotOptimize(
-            uncompress(out.data(), &size, packed.data(), static_cast<uLong>(packed.size())));
+        complete &= ZlibInflate(packed, out);
         benchmark::ClobberMemory();
+    }
+    // The same work as our decoder: the whole content, byte for byte.
+    if (!complete || out != content) {
+        state.SkipWithError("inflated bytes differ");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.size()));
 }
 BENCHMARK(BM_ZlibInflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-// One encoder on one content: its speed, and the compressed size over the content size as "ratio".
-template <class Encoder>
-void MeasureEncoder(benchmark::State& state, Encoder encode) {
+// One encoder on one content: its speed, and the compressed size over the content size as "ratio". The
+// last output must decode back to the content through its own decoder, or the ratio means nothing.
+template <class Encoder, class Decoder>
+void MeasureEncoder(benchmark::State& state, Encoder encode, Decoder decode) {
     const std::vector<uint8_t>& content = Content(static_cast<int>(state.range(0)));
     state.SetLabel(ContentName(static_cast<int>(state.range(0))));
     SkipWhenEmpty(state, content);
-    size_t packed = 0;
+    if (content.empty()) {
+        return;
+    }
+    std::vector<uint8_t> packed;
     for (auto _ : state) {
-        packed = encode(content).size();
+        packed = encode(content);
+    }
+    std::vector<uint8_t> out(content.size());
+    if (!decode(packed, out) || out != content) {
+        state.SkipWithError("the output does not decode to the content");
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * content.size()));
-    state.counters["ratio"] =
-        content.empty() ? 0 : static_cast<double>(packed) / static_cast<double>(content.size());
+    state.counters["ratio"] = static_cast<double>(packed.size()) / static_cast<double>(content.size());
 }
 
 void BM_EncodeEntry(benchmark::State& state) {
-    MeasureEncoder(state, [](const std::vector<uint8_t>& content) { return CompressLz(content); });
+    MeasureEncoder(
+        state, [](const std::vector<uint8_t>& content) { return CompressLz(content); },
+        [](const std::vector<uint8_t>& packed, std::vector<uint8_t>& out) {
+            auto archive = CompressedEntryArchive(packed, out.size());
+            DecodeEntry(archive.get(), out);
+            return true;
+        });
 }
 BENCHMARK(BM_EncodeEntry)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_ZlibLevel6(benchmark::State& state) {
-    MeasureEncoder(state, ZlibCompress);
+    MeasureEncoder(state, ZlibCompress, ZlibInflate);
 }
 BENCHMARK(BM_ZlibLevel6)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
@@ -261,6 +293,10 @@ BENCHMARK(BM_LookupIndexed);
 
 void BM_LookupLinearScan(benchmark::State& state) {
     const LookupSet& set = Lookups();
+    if (!SameAnswers()) {
+        state.SkipWithError("the index and the scan disagree");
+        return;
+    }
     size_t q = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(LinearScan(set.queries[q++ % set.queries.size()].c_str()));

@@ -7,10 +7,10 @@
 // program's own start-up, main loop, pacing and drawing.
 #include "audio/sound_effects.h"
 #include "game/core_game_loop.h"
+#include "game/core_movie.h"
 #include "game/entry.h"
 #include "game/stand_in_states.h"
 #include "game/start_menu.h"
-#include "graphics/core_movie.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,6 +1,9 @@
 // Music tracks: decoding speed against real time (target: at least 500 times), the music object's first
 // fill of its buffer from a file, and the encoder's quality against the distribution's reference IMA
-// ADPCM encoder (sox), both decoded by the game's decoder (target: within 1 dB or better).
+// ADPCM codec, sox (target: within 1 dB or better). The quality compares two whole chains on the same
+// input: our encoder and the game's decoder against sox's encoder and sox's own decoder. sox writes
+// standard IMA ADPCM, which the game's decoder does not follow exactly, so sox's file decoded by the game
+// is reported beside them ("snr_sox_game_decoder_dB") only to show what that mismatch costs.
 #include "audio/adpcm_decoder.h"
 #include "audio/adpcm_encoder.h"
 #include "audio/music.h"
@@ -148,41 +151,72 @@ bool DecodeImaWav(const std::vector<uint8_t>& wav, std::vector<int16_t>* out) {
     return true;
 }
 
+std::vector<uint8_t> ReadBytes(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The 16-bit samples of a PCM WAV file, read with the content tool's reader.
+bool ReadWav16(const std::string& name, std::vector<int16_t>* out) {
+    const std::vector<uint8_t> bytes = ReadBytes(name);
+    WavAudio audio;
+    std::string error;
+    if (!ParseWav(bytes, &audio, &error) || audio.channels != 1 || audio.bitsPerSample != 16) {
+        return false;
+    }
+    for (float v : audio.frames) {
+        out->push_back(static_cast<int16_t>(std::lround(v * 32768.0f)));
+    }
+    return true;
+}
+
 void EncoderQualityAgainstSox(benchmark::State& state) {
     const std::vector<int16_t> music = Music(1, 20);
     double ours = 0;
     double reference = 0;
+    double referenceByGame = 0;
     for (auto _ : state) {
         TrackHeader header;
         std::vector<int16_t> decoded;
         std::string reason;
         DecodeTrackFile(EncodeTrackFile(music, 1, kRate), &header, &decoded, &reason);
-        ours = SignalToNoise(music, decoded);
 
         const std::string in = "/tmp/morvik-bench-music.wav";
-        const std::string out = "/tmp/morvik-bench-music-ima.wav";
+        const std::string ima = "/tmp/morvik-bench-music-ima.wav";
+        const std::string back = "/tmp/morvik-bench-music-back.wav";
         const std::vector<uint8_t> wav = MakeWav16(music, 1, kRate);
         std::ofstream(in, std::ios::binary)
             .write(reinterpret_cast<const char*>(wav.data()), static_cast<std::streamsize>(wav.size()));
-        if (std::system(("sox -q " + in + " -e ima-adpcm " + out).c_str()) != 0) {
+        if (std::system(("sox -q " + in + " -e ima-adpcm " + ima).c_str()) != 0 ||
+            std::system(("sox -q " + ima + " -e signed-integer -b 16 " + back).c_str()) != 0) {
             state.SkipWithError("sox is not installed (scripts/setup installs it)");
             return;
         }
-        std::ifstream file(out, std::ios::binary);
-        const std::vector<uint8_t> ima((std::istreambuf_iterator<char>(file)),
-                                       std::istreambuf_iterator<char>());
         std::vector<int16_t> soxDecoded;
-        if (!DecodeImaWav(ima, &soxDecoded)) {
-            state.SkipWithError("sox wrote no mono IMA ADPCM file");
+        std::vector<int16_t> soxByGame;
+        const bool read = ReadWav16(back, &soxDecoded) && DecodeImaWav(ReadBytes(ima), &soxByGame);
+        std::remove(in.c_str());
+        std::remove(ima.c_str());
+        std::remove(back.c_str());
+        if (!read) {
+            state.SkipWithError("sox wrote no mono IMA ADPCM file or no 16-bit decoding of it");
             return;
         }
+        // The same work: both chains give back every sample of the input (a codec may pad its last block).
+        if (decoded.size() < music.size() || soxDecoded.size() < music.size()) {
+            state.SkipWithError("a chain lost samples of the input");
+            return;
+        }
+        decoded.resize(music.size());
+        soxDecoded.resize(music.size());
+        ours = SignalToNoise(music, decoded);
         reference = SignalToNoise(music, soxDecoded);
-        std::remove(in.c_str());
-        std::remove(out.c_str());
+        referenceByGame = SignalToNoise(music, soxByGame);
     }
     state.counters["snr_ours_dB"] = ours;
     state.counters["snr_sox_dB"] = reference;
     state.counters["ours_minus_sox_dB"] = ours - reference;
+    state.counters["snr_sox_game_decoder_dB"] = referenceByGame;
 }
 BENCHMARK(EncoderQualityAgainstSox)->Iterations(1)->Unit(benchmark::kMillisecond);
 

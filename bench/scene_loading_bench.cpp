@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/item_table.h"
+#include "core/tick_input.h"
 #include "files/pak_archive.h"
 #include "game/core_game_class.h"
-#include "game/item_table.h"
-#include "game/tick_input.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"

@@ -1,7 +1,7 @@
 // The tick pacing at 45 ticks per second on the real clock: how much processor time one tick's wait costs
 // when it sleeps until the last millisecond, against spinning on the tick count for the whole wait. Real time
 // per iteration is the tick period (22.2 ms) in both; the CPU column is what the wait burns.
-#include "game/tick_input.h"
+#include "core/tick_input.h"
 #include "winshim/window_shim.h"
 
 #include <benchmark/benchmark.h>

@@ -1,8 +1,8 @@
 // Item lists of any bytes: the reader must come to an end, keep every text inside its field and every
 // number inside the table, and filling a slot of any item must stay inside the slot.
+#include "core/inventory_item.h"
+#include "core/item_table.h"
 #include "files/memory_stream.h"
-#include "game/item_table.h"
-#include "scene/party_lists.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include "graphics/game_window.h"
 #include "graphics/pixel_format.h"
 #include "graphics/play_area_window.h"
-#include "graphics/scene_class_map.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
+#include "scene/scene_class_map.h"
 #include "scene/scene_handler.h"
 
 namespace {

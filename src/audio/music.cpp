@@ -13,7 +13,9 @@ MusicObject* PtrMusicObject = nullptr;
 
 namespace {
 
-constexpr DWORD kMusicBufferFlags = 0x100E2;
+// A static buffer with frequency, pan and volume control and precise play-position reporting (0x100E2).
+constexpr DWORD kMusicBufferFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
+                                    DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
 // Samples decoded per step; even, so a stereo step never splits a left/right pair.
 constexpr size_t kDecodeStepSamples = 16384;
 

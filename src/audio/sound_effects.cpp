@@ -17,7 +17,9 @@ namespace {
 
 constexpr DWORD kRetryDelayMs = 3000;
 // A static buffer with frequency, pan and volume control and precise play-position reporting.
-constexpr DWORD kSfxBufferFlags = 0x100E2;
+// A static buffer with frequency, pan and volume control and precise play-position reporting (0x100E2).
+constexpr DWORD kSfxBufferFlags = DSBCAPS_STATIC | DSBCAPS_CTRLFREQUENCY | DSBCAPS_CTRLPAN |
+                                  DSBCAPS_CTRLVOLUME | DSBCAPS_GETCURRENTPOSITION2;
 
 } // namespace
 

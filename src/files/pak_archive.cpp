@@ -15,6 +15,10 @@ UnpackedFilePakStruct* GlobalUnpackedFilePakStruct = nullptr;
 
 namespace {
 
+// A record: the name length, the type, the data offset, the stored length and the content size (four bytes
+// each), then the name from byte 14.
+constexpr size_t kPakRecordNameOffset = 14;
+
 // Whether a record's data lie inside an archive of archiveLength bytes and its sizes can be streamed. A
 // compressed group of at most 17 bytes yields at most 136, so a content size beyond eight times the stored
 // length (plus one group) cannot come from any encoder and would only make a reader decode padding.
@@ -53,7 +57,7 @@ int64_t ParseDirectory(const std::vector<uint8_t>& directory, int32_t count, int
             continue;
         }
         // The name is what precedes its zero byte; a missing terminator is supplied.
-        const char* name = reinterpret_cast<const char*>(record + 14);
+        const char* name = reinterpret_cast<const char*>(record + kPakRecordNameOffset);
         size_t length = strnlen(name, nameLength);
         nameStarts.push_back(archive.names.size());
         archive.names.insert(archive.names.end(), name, name + length);

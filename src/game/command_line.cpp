@@ -46,7 +46,7 @@ void PrintUsage() {
                "\n"
                "The game reads visual.pak, morvik.pak and music.pak (and the patches hpatch.001 and\n"
                "hpatch.002 when present) from the working directory; a loose file there takes the place\n"
-               "of the archive entry of the same name. Saved games go to morvik.sav in the same place.\n",
+               "of the archive entry of the same name.\n",
                stdout);
     std::fflush(stdout);
 }

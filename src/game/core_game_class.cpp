@@ -5,13 +5,13 @@
 #include <string>
 
 #include "audio/music.h"
+#include "core/item_table.h"
+#include "core/message_box.h"
+#include "core/session_globals.h"
+#include "core/tick_input.h"
 #include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
-#include "game/item_table.h"
-#include "game/message_box.h"
-#include "game/session_globals.h"
-#include "game/tick_input.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/play_area_window.h"
@@ -23,6 +23,7 @@
 #include "scene/party_inventory.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 
 namespace {
@@ -35,6 +36,12 @@ constexpr int kSidebarWidth = 145;
 constexpr int kStartingGold = 500;
 constexpr int kStartingItems[] = {7, 7, 11, 11, 11, 11, 11, 17};
 constexpr int kStartingStoreItem = 15;
+// Only the interface slots 0 to 9 are drawn and get the mouse, the highest first; the slots above 9 are
+// ticked only.
+constexpr int kTopDrawnSlot = 9;
+constexpr int kLoadingStepPixels = 13; // the loading bar grows 13 pixels per step
+// Both buttons (bits 0 and 1) at the latest sample and the one before (bits 4 and 5) of MouseButtonClick.
+constexpr int kButtonsNowAndBefore = 0x33;
 
 constexpr const char* kCursorActionNames[kCursorKinds] = {"normal", "go",    "dongo",      "select", "attack",
                                                           "ctrl",   "board", "outofsight", "magic",  "talk",
@@ -54,7 +61,7 @@ CoreGameClass::CoreGameClass() : music(PtrMusicObject) {
     GameWindowRightSide = rightWindow.get();
     GameWindowLeftSidebar = leftWindow.get();
     musicTimer = kMusicIdleMs;
-    result = 0;
+    result = kResultSessionRuns;
     musicTrackToPlay = 0;
     LoadSprites();
     registry = {};
@@ -115,12 +122,12 @@ void CoreGameClass::StartNewGame() {
     store.field[kEntryItem] = kStartingStoreItem;
     if (const ItemTableEntry* entry = ItemEntry(kStartingStoreItem)) {
         store.field[kEntryFlags] = entry->flags;
-        store.field[3] = entry->icon;
+        store.field[kEntryIcon] = entry->icon;
     }
 }
 
 void CoreGameClass::CheckStartScene() {
-    if (startSceneChecked || result != 0) {
+    if (startSceneChecked || result != kResultSessionRuns) {
         return;
     }
     const SceneHandler* scene = FocusedScene();
@@ -146,7 +153,7 @@ void CoreGameClass::CheckStartScene() {
                              "\" cannot be shown: \"scene.txt\" is missing, has no section of that name, or "
                              "its section sets no camera.";
     WrapperMessageBoxA(text.c_str(), "scene.txt");
-    result = 1;
+    result = kResultSessionToStartMenu;
 }
 
 void CoreGameClass::InitializeNewGameConstants() {
@@ -210,14 +217,14 @@ int CoreGameClass::runTick() {
 void CoreGameClass::Draw() {
     rightWindow->PrepareRenderArrays();
     leftWindow->PrepareRenderArrays();
-    for (int slot = 9; slot >= 0; --slot) {
+    for (int slot = kTopDrawnSlot; slot >= 0; --slot) {
         SendToSlot(slot, MsgDraw, 0, 0);
     }
     leftWindow->RenderClippedSprite(CursorXCoord, CursorYCoord, cursorImage, kCursorLayer);
     rightWindow->RenderClippedSprite(CursorXCoord - kSidebarWidth, CursorYCoord, cursorImage, kCursorLayer);
     const ImageVectorWithHeader* step = loadingBarSprites->GetSolidSpriteForAction(loadingBarAction, 0, 0);
     for (int i = 0; i < loadingProgress; ++i) {
-        rightWindow->RenderClippedSprite(-kSidebarWidth - 13 * i, 0, step, kLoadingBarLayer);
+        rightWindow->RenderClippedSprite(-kSidebarWidth - kLoadingStepPixels * i, 0, step, kLoadingBarLayer);
     }
     rightWindow->RenderWithDirectDrawSurface();
     leftWindow->RenderWithDirectDrawSurface();
@@ -241,7 +248,7 @@ void CoreGameClass::TakeScreenshot() {
 void CoreGameClass::CallsLoadSceneEtc() {
     UpdateMusic();
     ++cursorCounter;
-    if ((MouseButtonClick & 0x33) == 0) {
+    if ((MouseButtonClick & kButtonsNowAndBefore) == 0) {
         FlagCursorRelated = -1;
     }
     ProcessSessionEvents();
@@ -312,7 +319,7 @@ void CoreGameClass::ProcessSessionEvents() {
 
 void CoreGameClass::RouteMouse() {
     int holder = FlagCursorRelated;
-    for (int slot = 9; slot >= 0; --slot) {
+    for (int slot = kTopDrawnSlot; slot >= 0; --slot) {
         GameWindowBase* object = SlotObject(slot);
         if (object == nullptr) {
             continue;

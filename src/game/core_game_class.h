@@ -90,11 +90,6 @@ public:
     int CursorCounter() const { return cursorCounter; }
 
 private:
-    // Codes of the session's own event stack, each with an object-table index below it; done at the next
-    // tick's CallsLoadSceneEtc.
-    static constexpr int kEventDeleteObject = 32000;
-    static constexpr int kEventFocus = 32001;
-
     void ReadStartSceneName();
     void LoadSprites();
     void StartNewGame();

@@ -45,43 +45,55 @@ void SwitchToSession(bool fromSavedGame) {
 void ActOnResult(int result) {
     switch (GameStateFlag) {
     case kStateFirstMovie:
-        if (result == 0) {
+        if (result == kResultMovieOver) {
             SwitchToMovie(kStateSecondMovie, kSecondIntroMovie);
         }
         break;
     case kStateSecondMovie:
-        if (result == 0) {
+        if (result == kResultMovieOver) {
             SwitchToMovie(kStateMovie, kLastIntroMovie);
         }
         break;
     case kStateMovie:
-        if (result == 0) {
+        if (result == kResultMovieOver) {
             SwitchToStartMenu();
         }
         break;
     case kStateLoadScreen:
-        if (result == 0) {
+        switch (result) {
+        case kResultLoadChosenGame:
             SwitchToSession(true);
-        } else if (result == 1) {
+            break;
+        case kResultLoadBackToMenu:
             SwitchToStartMenu();
+            break;
+        default:
+            break;
         }
         break;
     case kStateStartMenu:
-        if (result == 1) {
+        switch (result) {
+        case kResultMenuNewGame:
             SwitchToSession(false);
-        } else if (result == 2) {
+            break;
+        case kResultMenuLoadGame:
             SwitchTo(kStateLoadScreen, [] { return g_factory->makeLoadScreen(); });
-        } else if (result == 3) {
+            break;
+        case kResultMenuQuit:
             GameStateFlag = kStateQuit; // the quit state destroys the menu
-        } else if (result == 4) {
+            break;
+        case kResultMenuIntroMovie:
             SwitchToMovie(kStateMovie, kLastIntroMovie);
+            break;
+        default:
+            break;
         }
         break;
     case kStateSession:
-        if (result == 1) {
+        if (result == kResultSessionToStartMenu) {
             SwitchToStartMenu();
-        } else if (result >= 2 && result <= 5) {
-            SwitchToMovie(kStateMovie, result - 2);
+        } else if (result >= kResultSessionFirstMovie && result <= kResultSessionLastMovie) {
+            SwitchToMovie(kStateMovie, result - kResultSessionFirstMovie);
         }
         break;
     default:

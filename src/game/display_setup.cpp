@@ -1,9 +1,8 @@
 #include "game/display_setup.h"
 
-#include "game/message_box.h"
+#include "core/message_box.h"
 #include "graphics/pixel_format.h"
 
-HWND GameFullscreenWindow = 0;
 IDirectDraw* DirectDrawObject = nullptr;
 
 namespace {

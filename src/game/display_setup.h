@@ -1,12 +1,11 @@
 // The game's window and display objects, made at start-up and released at shut-down.
 #pragma once
 
+#include "core/message_box.h"
 #include "graphics/primary_surface.h"
 #include "winshim/direct_draw.h"
 #include "winshim/window_shim.h"
 
-// The game's window; created by MainFunction.
-extern HWND GameFullscreenWindow;
 // The DirectDraw object; made by ValidateDirectXInstallation together with the primary surface
 // (DirectDrawSurface, kept by the graphics layer), none before and after.
 extern IDirectDraw* DirectDrawObject;

@@ -2,9 +2,9 @@
 #include "audio/sound_effects.h"
 #include "game/core_game_class.h"
 #include "game/core_game_loop.h"
+#include "game/core_movie.h"
 #include "game/stand_in_states.h"
 #include "game/start_menu.h"
-#include "graphics/core_movie.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ RunTickClass* MakeStartMenu() {
 
 // Leads back to the start menu with result 1.
 RunTickClass* MakeLoadScreen() {
-    return new MissingState("the load screen", 1);
+    return new MissingState("the load screen", kResultLoadBackToMenu);
 }
 
 // Only new games reach the session until the load screen lands, so there is no saved state to restore.

@@ -3,16 +3,17 @@
 #include <cstring>
 
 #include "audio/sound_effects.h"
+#include "core/item_table.h"
+#include "core/message_box.h"
+#include "core/session_globals.h"
+#include "core/tick_input.h"
 #include "game/core_game_class.h"
-#include "game/item_table.h"
-#include "game/message_box.h"
-#include "game/session_globals.h"
-#include "game/tick_input.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
 
@@ -68,7 +69,8 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         CloseCharacterWindows();
         break;
     case MsgLeaveSession:
-        result = static_cast<int32_t>(p1) + 1;
+        // p1 0 leads back to the start menu, 1 to 4 through the story movies 0 to 3.
+        result = static_cast<int32_t>(p1) + kResultSessionToStartMenu;
         break;
     case MsgCameraCenter:
         CameraCenter(p1, p2);

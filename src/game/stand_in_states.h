@@ -8,8 +8,8 @@
 
 class MissingState : public RunTickClass {
 public:
-    // what names the state in the diagnostic; result is what runTick returns (1 leads to the start menu
-    // from both the load screen and the session).
+    // what names the state in the diagnostic; result is what runTick returns (kResultLoadBackToMenu and
+    // kResultSessionToStartMenu both lead to the start menu).
     MissingState(const char* what, int result);
     int runTick() override;
 

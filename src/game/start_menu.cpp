@@ -1,21 +1,20 @@
 #include "game/start_menu.h"
 
 #include "audio/sound_effects.h"
-#include "game/tick_input.h"
+#include "core/tick_input.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/screen_fade.h"
 
 const StartMenuClickBox StartMenuClickBoxes[kStartMenuEntries] = {
-    {211, 211, 434, 253, 0, 1}, // new game
-    {206, 273, 440, 296, 1, 2}, // load game
-    {185, 310, 469, 333, 2, 4}, // intro movie
-    {279, 356, 371, 378, 3, 3}, // quit
+    {211, 211, 434, 253, 0, kResultMenuNewGame},    // new game
+    {206, 273, 440, 296, 1, kResultMenuLoadGame},   // load game
+    {185, 310, 469, 333, 2, kResultMenuIntroMovie}, // intro movie
+    {279, 356, 371, 378, 3, kResultMenuQuit},       // quit
 };
 
 namespace {
 
-constexpr int kQuitResult = 3;
 constexpr int kMusicPeriodSeconds = 90;
 constexpr int kBackgroundLayer = 0;
 constexpr int kCursorLayer = 1;
@@ -91,7 +90,7 @@ void CoreStartMenu::StartMenuAnimationAndSound() {
     highlight = label;
     if ((buttons & 0x11) == 1) {
         result = entry->result;
-        if (result != kQuitResult) {
+        if (result != kResultMenuQuit) {
             PlaySound(ListOfSfxBuffers[kSfxMenuClick]);
         }
     }

@@ -252,9 +252,9 @@ void RunnerCursorPos(int* x, int* y) {
     }
 }
 
-void RunnerPresented(const void* pixels, int width, int height, int pitch) {
+void RunnerPresented(const void* pixels, int width, int height, int pitch, unsigned long frame) {
     if (RunnerSession* session = Session()) {
-        session->Presented(pixels, width, height, pitch, plat_frames_presented());
+        session->Presented(pixels, width, height, pitch, frame);
     }
 }
 

@@ -59,8 +59,8 @@ void RunnerCursorPos(int* x, int* y);
 uint64_t RunnerSampleSerial();
 
 // plat_present, after counting the frame, with the frame it presents (height rows of width 16-bit
-// pixels, pitch bytes apart).
-void RunnerPresented(const void* pixels, int width, int height, int pitch);
+// pixels, pitch bytes apart) and its number, counted from 1.
+void RunnerPresented(const void* pixels, int width, int height, int pitch, unsigned long frame);
 
 // plat_present, after RunnerPresented: false under --headless, where nobody can see the window, so the
 // frame goes no further than the trace, the shots and the timedemo's count.

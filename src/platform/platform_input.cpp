@@ -8,19 +8,6 @@ namespace {
 
 constexpr uint32_t kOtherButtonBase = 100; // every button but the left one is reported as 100 + SDL number
 
-SDL_SystemCursor SystemCursorFor(PlatCursor kind) {
-    switch (kind) {
-    case 1:
-        return SDL_SYSTEM_CURSOR_WAIT;
-    case 2:
-        return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case 3:
-        return SDL_SYSTEM_CURSOR_POINTER;
-    default:
-        return SDL_SYSTEM_CURSOR_DEFAULT;
-    }
-}
-
 void TranslateEvent(const SDL_Event& sdl, PlatEvent* event) {
     *event = PlatEvent{};
     switch (sdl.type) {
@@ -50,6 +37,19 @@ void TranslateEvent(const SDL_Event& sdl, PlatEvent* event) {
 }
 
 } // namespace
+
+SDL_SystemCursor SystemCursorFor(PlatCursor kind) {
+    switch (kind) {
+    case 1:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case 2:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 3:
+        return SDL_SYSTEM_CURSOR_POINTER;
+    default:
+        return SDL_SYSTEM_CURSOR_DEFAULT;
+    }
+}
 
 void plat_cursor_show(bool show) {
     if (show) {

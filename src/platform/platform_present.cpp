@@ -16,16 +16,12 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <vector>
 
 namespace {
 
 unsigned long g_framesPresented = 0;
 bool g_presentErrorReported = false; // upload, draw and present failures are reported once in total
-
-constexpr unsigned long kFirstReportedFrame = 1;
-constexpr unsigned long kSecondReportedFrame = 300;
 
 // What this tick has shown so far, for the vertical sync rule above.
 struct TickPresents {
@@ -34,7 +30,6 @@ struct TickPresents {
     int shownLastTick = 0; // frames shown in the tick before
 };
 TickPresents g_tickPresents;
-std::map<PlatTexture*, std::vector<uint16_t>> g_lastShown; // the 16-bit frame each texture shows, packed
 
 void ReportOnce(const char* call) {
     if (g_presentErrorReported) {
@@ -44,25 +39,52 @@ void ReportOnce(const char* call) {
     g_presentErrorReported = true;
 }
 
-// Whether `pixels` holds the frame the texture already shows; keeps it as the shown frame otherwise.
-bool SameAsShown(PlatTexture* texture, const void* pixels, int pitch) {
-    std::vector<uint16_t>& shown = g_lastShown[texture];
-    const size_t rowBytes = size_t(texture->width) * 2;
-    const size_t frameBytes = rowBytes * size_t(texture->height);
+// The rows of the frame that differ from the one the texture shows, first to last; empty when none do.
+struct ChangedRows {
+    int first = 0;
+    int end = 0; // one past the last changed row
+    bool Empty() const { return first == end; }
+};
+
+// Reads the frame once: every row that differs from the texture's shown copy is copied into it and
+// converted into the staging array, so the staging array always holds the shown frame converted and a
+// frame equal to the shown one costs one compare and no copy. Before the first frame every row differs.
+ChangedRows TakeChangedRows(PlatTexture* texture, const void* pixels, int pitch) {
+    const size_t width = size_t(texture->width);
+    const size_t rowBytes = width * 2;
+    const bool haveShown = !texture->shown.empty();
+    if (!haveShown) {
+        texture->shown.resize(width * size_t(texture->height));
+    }
     const auto* rows = static_cast<const unsigned char*>(pixels);
-    bool same = shown.size() * 2 == frameBytes;
-    for (int y = 0; same && y < texture->height; ++y) {
-        same = std::memcmp(shown.data() + size_t(y) * size_t(texture->width),
-                           rows + std::ptrdiff_t(y) * pitch, rowBytes) == 0;
-    }
-    if (!same) {
-        shown.resize(frameBytes / 2);
-        for (int y = 0; y < texture->height; ++y) {
-            std::memcpy(shown.data() + size_t(y) * size_t(texture->width), rows + std::ptrdiff_t(y) * pitch,
-                        rowBytes);
+    ChangedRows changed{texture->height, texture->height};
+    int runStart = -1; // the first row of the run of changed rows being gathered
+    // Converted run by run, so the conversion works on whole stretches of rows.
+    auto convertRun = [&](int runEnd) {
+        Convert565Frame(rows + std::ptrdiff_t(runStart) * pitch, pitch, texture->width, runEnd - runStart,
+                        texture->pixels.data() + size_t(runStart) * width);
+        runStart = -1;
+    };
+    for (int y = 0; y < texture->height; ++y) {
+        const unsigned char* row = rows + std::ptrdiff_t(y) * pitch;
+        uint16_t* shownRow = texture->shown.data() + size_t(y) * width;
+        if (haveShown && std::memcmp(shownRow, row, rowBytes) == 0) {
+            if (runStart >= 0) {
+                convertRun(y);
+            }
+            continue;
         }
+        std::memcpy(shownRow, row, rowBytes);
+        if (runStart < 0) {
+            runStart = y;
+        }
+        changed.first = std::min(changed.first, y);
+        changed.end = y + 1;
     }
-    return same;
+    if (runStart >= 0) {
+        convertRun(texture->height);
+    }
+    return changed;
 }
 
 // Counts a frame about to be shown and sets the renderer's vertical sync for it.
@@ -82,16 +104,6 @@ void PaceForTick(SDL_Renderer* renderer) {
     }
 }
 
-int CountNonBlack(const void* pixels, int pitch, int width, int height) {
-    int count = 0;
-    const auto* row = static_cast<const unsigned char*>(pixels);
-    for (int y = 0; y < height; ++y, row += pitch) {
-        const auto* src = reinterpret_cast<const uint16_t*>(row);
-        count += int(std::count_if(src, src + width, [](uint16_t p) { return p != 0; }));
-    }
-    return count;
-}
-
 } // namespace
 
 PlatTexture* plat_texture_create(PlatWindow* window, int width, int height) {
@@ -105,13 +117,13 @@ PlatTexture* plat_texture_create(PlatWindow* window, int width, int height) {
     }
     const int w = std::max(width, 0);
     const int h = std::max(height, 0);
-    auto* record = new PlatTexture{renderer, nullptr, w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0)};
+    auto* record =
+        new PlatTexture{renderer, nullptr, w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0), {}};
     record->texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (record->texture == nullptr) {
         std::fprintf(stderr, "platform: SDL_CreateTexture(%dx%d XRGB8888) failed: %s\n", w, h,
                      SDL_GetError());
-        std::fflush(stderr);
     }
     return record;
 }
@@ -123,7 +135,6 @@ void plat_texture_destroy(PlatTexture* texture) {
     if (texture->texture != nullptr) {
         SDL_DestroyTexture(texture->texture);
     }
-    g_lastShown.erase(texture);
     delete texture;
 }
 
@@ -132,18 +143,23 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
         return;
     }
     ++g_framesPresented;
-    RunnerPresented(pixels, texture->width, texture->height, pitch);
+    RunnerPresented(pixels, texture->width, texture->height, pitch, g_framesPresented);
     if (!RunnerShowsFrames()) {
         return;
     }
     const bool sameTick = RunnerSampleSerial() == g_tickPresents.sample && g_tickPresents.shown > 0;
-    if (SameAsShown(texture, pixels, pitch) && sameTick) {
+    const ChangedRows changed = TakeChangedRows(texture, pixels, pitch);
+    if (changed.Empty() && sameTick) {
         return; // the window already shows this frame in this tick
     }
     PaceForTick(texture->renderer);
-    Convert565Frame(pixels, pitch, texture->width, texture->height, texture->pixels.data());
-    if (!SDL_UpdateTexture(texture->texture, nullptr, texture->pixels.data(), texture->width * 4)) {
-        ReportOnce("SDL_UpdateTexture");
+    if (!changed.Empty()) {
+        // The texture keeps the rows outside the changed stretch from the frames before.
+        const SDL_Rect rows{0, changed.first, texture->width, changed.end - changed.first};
+        const uint32_t* from = texture->pixels.data() + size_t(changed.first) * size_t(texture->width);
+        if (!SDL_UpdateTexture(texture->texture, &rows, from, texture->width * 4)) {
+            ReportOnce("SDL_UpdateTexture");
+        }
     }
 
     int w = kFrameWidth;
@@ -166,23 +182,12 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
     if (!SDL_RenderTexture(renderer, texture->texture, nullptr, &dst)) {
         ReportOnce("SDL_RenderTexture");
     }
+    // The platform's rule: a one-pixel frame line round the picture, also when no bar shows.
     SDL_SetRenderDrawColor(renderer, 45, 52, 70, 255);
     SDL_RenderRect(renderer, &dst);
     if (!SDL_RenderPresent(renderer)) {
         ReportOnce("SDL_RenderPresent");
     }
-
-    if (g_framesPresented == kFirstReportedFrame || g_framesPresented == kSecondReportedFrame) {
-        int outW = 0;
-        int outH = 0;
-        SDL_GetRenderOutputSize(renderer, &outW, &outH);
-        std::fprintf(stderr,
-                     "platform: frame %lu presented, %d non-black pixels, window=%dx%d output=%dx%d "
-                     "dst=%.0f,%.0f %.0fx%.0f\n",
-                     g_framesPresented, CountNonBlack(pixels, pitch, texture->width, texture->height), w, h,
-                     outW, outH, double(dst.x), double(dst.y), double(dst.w), double(dst.h));
-    }
-    std::fflush(stderr);
 }
 
 unsigned long plat_frames_presented() {

@@ -25,6 +25,10 @@ inline SDL_Window* ToSdlWindow(PlatWindow* window) {
 // Called by plat_texture_create.
 SDL_Renderer* RendererFor(SDL_Window* window);
 
+// The system cursor of a cursor kind: 1 wait, 2 crosshair, 3 pointing hand, the arrow for 0 and for every
+// unknown kind. Called by plat_cursor_set.
+SDL_SystemCursor SystemCursorFor(PlatCursor kind);
+
 // Opens and starts the audio output (warnings only on failure); closes it again. Called by plat_init and
 // plat_shutdown.
 void OpenAudioOutput();

@@ -1,7 +1,7 @@
 // The message codes every object understands, passed to GameWindowBase::primarySwitchSingleParam with two
-// 64-bit parameters. The same numbers are pushed as event codes onto the handlers' event stacks and as
-// action codes onto the characters' action stacks. Always use the names; the values are fixed because
-// event and action stacks mix them with plain integers.
+// 64-bit parameters. Always use the names. The handlers' event stacks carry codes of their own
+// (scene/scene_events.h) that share this range of numbers; only the scene loader's stack holds messages,
+// which it delivers to its scene later.
 #pragma once
 
 enum Msg : int {

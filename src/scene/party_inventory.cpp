@@ -4,17 +4,11 @@ InventoryItem ItemInventory[kInventoryEntries] = {};
 
 namespace {
 
-int32_t NoItemTable(int) {
-    return 0;
-}
-
 bool IsEmpty(const InventoryItem& entry) {
     return entry.field[kEntryCount] == 0;
 }
 
 } // namespace
-
-ItemFlagsLookup ItemFlagsOf = NoItemTable;
 
 NewItemPlace FindPlaceForNewItem(int itemNumber) {
     const int32_t flags = ItemFlagsOf != nullptr ? ItemFlagsOf(itemNumber) : 0;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/item_table.h"
 #include "scene/party_lists.h"
 
 constexpr int kInventoryEntries = 32;
@@ -15,19 +16,17 @@ constexpr int kInventoryDiscardEntry = 19;
 constexpr int32_t kItemStackable = 0x2;
 constexpr int32_t kItemSecondSection = 0x20;
 
-// Fields of an entry: field 0 the count (0 = empty), 1 the item number, 2 the item's flags.
+// Fields of an entry: field 0 the count (0 = empty), 1 the item number, 2 the item's flags, 3 its icon
+// (the action index in "item00.act").
 constexpr int kEntryCount = 0;
 constexpr int kEntryItem = 1;
 constexpr int kEntryFlags = 2;
+constexpr int kEntryIcon = 3;
 
 // The party's item store, saved with the game. Cleared by the session when a game starts.
 extern InventoryItem ItemInventory[kInventoryEntries];
 
-// The flag word of an item number, as the item table gives it. The item table is loaded by the session's
-// item code, which installs its lookup here; until one is installed every item reads as flags 0 (a plain
-// main-section item that does not stack).
-using ItemFlagsLookup = int32_t (*)(int itemNumber);
-extern ItemFlagsLookup ItemFlagsOf;
+// The rules below read an item's flags through the item table's ItemFlagsOf (core/item_table.h).
 
 // Where a new item of this number goes. A stackable item joins the first entry (0 .. 31) holding it 1 to
 // 8 times (stacked = true: the caller adds one to its count); otherwise the first empty entry among

@@ -1,6 +1,6 @@
 #include "scene/party_lists.h"
 
-#include "game/session_globals.h"
+#include "core/session_globals.h"
 
 CharacterRecord* TeamCharacterList[kPartyListSize] = {};
 CharacterRecord* BenchedCharacterList[kPartyListSize] = {};

@@ -6,14 +6,10 @@
 
 #include <cstdint>
 
+#include "core/inventory_item.h"
+
 class GameWindowBase;
 struct NumericalCharacterStats;
-
-// One item slot of a character, and one entry of the party's item store: field 0 holds-the-item (store:
-// the count), 1 item number (0 = empty), 2 the item's flags, 3 its icon, 5..18 attribute values.
-struct InventoryItem {
-    int32_t field[19];
-};
 
 constexpr int kCharacterItemSlots = 44;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "game/min_max.h"
+#include "core/min_max.h"
 #include "graphics/game_window.h"
 #include "graphics/play_area_window.h"
 #include "scene/messages.h"

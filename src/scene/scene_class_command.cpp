@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "game/message_box.h"
-#include "game/min_max.h"
-#include "game/session_globals.h"
-#include "game/tick_input.h"
+#include "core/message_box.h"
+#include "core/min_max.h"
+#include "core/session_globals.h"
+#include "core/tick_input.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"

@@ -1,8 +1,8 @@
 #include "scene/scene_class_item.h"
 
-#include "game/item_table.h"
-#include "game/min_max.h"
-#include "game/pseudo_rng.h"
+#include "core/item_table.h"
+#include "core/min_max.h"
+#include "core/pseudo_rng.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"

@@ -5,20 +5,38 @@
 #include <cstring>
 
 #include "audio/sound_effects.h"
-#include "game/pseudo_rng.h"
+#include "core/pseudo_rng.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_inventory.h"
 #include "scene/party_lists.h"
+#include "scene/scene_events.h"
 
 namespace {
 
-// Event codes of the scene's stack. The constructor pushes kEventPartyEnters: on the first tick, a scene
-// of state kStatePartyEnters takes the party in.
-constexpr int kEventDeleteObject = 32000;  // below it: the table index
-constexpr int kEventStartDialogue = 32002; // below it: the two values of MsgStartDialogue
-constexpr int kEventPartyEnters = 32003;
+// The constructor pushes kEventPartyEnters: on the first tick, a scene of state kStatePartyEnters takes
+// the party in.
 constexpr int kStatePartyEnters = 2;
+
+constexpr int kCellPixels = 16;
+// A sound without a source is panned at random within 20 of the centre (108 to 147 of 0 to 255).
+constexpr int kUnplacedPanLow = 108;
+constexpr int kUnplacedPanSpread = 40;
+constexpr int kCentrePan = 128;
+// A placed sound is heard within one play-area width (495 pixels) left or right of the view's centre
+// column and one play-area height (480 pixels) above or below the camera, the source's row taken 15
+// cells up; its pan runs 100 steps per play-area width from the centre.
+constexpr int kPlayAreaWidth = 495;
+constexpr int kHalfPlayAreaWidth = kPlayAreaWidth / 2; // 247
+constexpr int kHearingReachX = kPlayAreaWidth - 1;     // 494
+constexpr int kHearingReachY = 480 - 1;                // 479
+constexpr int kSourceRowOffset = 15;
+constexpr int kPanPerPlayAreaWidth = 100;
+// Drawing scans bucket corners from 128 pixels before the camera to 879 right of it and 864 below it,
+// 384 pixels past the far edges of the 495 x 480 view.
+constexpr int kDrawMarginBefore = 128;
+constexpr int kDrawScanRight = 879;
+constexpr int kDrawScanDown = 864;
 
 } // namespace
 
@@ -212,17 +230,18 @@ void SceneHandler::PlaySoundAt(long long sound, long long object) {
     }
     int pan = 0;
     if (object == 0) {
-        pan = PseudoRng() % 40 + 108;
+        pan = PseudoRng() % kUnplacedPanSpread + kUnplacedPanLow;
     } else {
         if (camera == nullptr) {
             return;
         }
         const GameWindowBase* source = AsObject(object);
-        const int dx = source->cellX * 16 - camera->x - 247;
-        if (std::abs(dx) > 494 || std::abs((source->cellY - 15) * 16 - camera->y) > 479) {
+        const int dx = source->cellX * kCellPixels - camera->x - kHalfPlayAreaWidth;
+        const int dy = (source->cellY - kSourceRowOffset) * kCellPixels - camera->y;
+        if (std::abs(dx) > kHearingReachX || std::abs(dy) > kHearingReachY) {
             return;
         }
-        pan = dx * 100 / 495 + 128;
+        pan = dx * kPanPerPlayAreaWidth / kPlayAreaWidth + kCentrePan;
     }
     // The pan is drawn from the random generator even without a sound device, so that the game's random
     // sequence does not depend on whether sound could be played.
@@ -323,12 +342,12 @@ void SceneHandler::Draw() {
         return;
     }
     constexpr int kBucketSide = 1 << SpatialBuckets::kBucketShift;
-    // The view widened by 128 pixels left and up and by 351 right and 384 down, so an object whose
-    // picture reaches into the view from a neighbouring bucket is still drawn.
-    const int y0 = std::max(0, camera->y - 128);
-    const int x0 = std::max(0, camera->x - 128);
-    for (int y = y0; camera != nullptr && y <= camera->y + 864; y += kBucketSide) {
-        for (int x = x0; camera != nullptr && x <= camera->x + 879; x += kBucketSide) {
+    // The scan reaches past the view so that an object whose picture reaches into the view from a
+    // neighbouring bucket is still drawn.
+    const int y0 = std::max(0, camera->y - kDrawMarginBefore);
+    const int x0 = std::max(0, camera->x - kDrawMarginBefore);
+    for (int y = y0; camera != nullptr && y <= camera->y + kDrawScanDown; y += kBucketSide) {
+        for (int x = x0; camera != nullptr && x <= camera->x + kDrawScanRight; x += kBucketSide) {
             DrawLinked(
                 buckets.BucketHead(x >> SpatialBuckets::kBucketShift, y >> SpatialBuckets::kBucketShift));
         }

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/message_box.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
-#include "game/message_box.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"

@@ -3,15 +3,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/message_box.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
-#include "game/message_box.h"
-#include "graphics/scene_class_map.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_class_item.h"
+#include "scene/scene_class_map.h"
+#include "scene/scene_events.h"
 #include "scene/scene_instance.h"
 
 namespace {
@@ -92,7 +93,6 @@ constexpr Keyword kKeywords[] = {
 
 constexpr int kWordSize = 256;
 constexpr int kMapNameSize = 128;
-constexpr int kEventStartDialogue = 32002;
 constexpr int kSceneFileItemLifetime = 10000;
 constexpr int kStateTwo = 2;
 

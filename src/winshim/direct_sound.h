@@ -46,6 +46,12 @@ struct DSBUFFERDESC {
 constexpr DWORD DSSCL_NORMAL = 1;
 constexpr DWORD DSBPLAY_LOOPING = 1;      // Play flag: loop instead of stopping at the end
 constexpr DWORD DSBLOCK_ENTIREBUFFER = 2; // Lock flag: the whole buffer, ignoring offset and bytes
+// Buffer-description flags: the emulation ignores them, the game states them as it always has.
+constexpr DWORD DSBCAPS_STATIC = 0x2;
+constexpr DWORD DSBCAPS_CTRLFREQUENCY = 0x20;
+constexpr DWORD DSBCAPS_CTRLPAN = 0x40;
+constexpr DWORD DSBCAPS_CTRLVOLUME = 0x80;
+constexpr DWORD DSBCAPS_GETCURRENTPOSITION2 = 0x10000; // precise play-position reporting
 constexpr DWORD DSBSTATUS_PLAYING = 1;
 constexpr DWORD DSBSTATUS_LOOPING = 2;
 constexpr LONG DSBVOLUME_MIN = -10000;

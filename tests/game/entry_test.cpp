@@ -149,6 +149,8 @@ TEST_F(InScratchDirectory, HelpAndVersionAnswerWithoutData) {
     for (const char* word : {"--fullscreen", "--full-screen", "--window", "--windowed", "--version"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
+    // Saved games do not exist yet, so the help promises none.
+    EXPECT_EQ(help.out.find("morvik.sav"), std::string::npos) << help.out;
 
     Outcome version = Run({"--version", "--help"});
     EXPECT_EQ(version.exitCode, 0);

@@ -85,6 +85,38 @@ TEST_F(FadeTest, StepsShowCountDownToLastEndingAtItsBrightness) {
     }
 }
 
+// Every step between the first and the last, computed from the rule and not from the fade's own table:
+// step i shows each channel c of the saved picture as c * i / count, truncated.
+TEST_F(FadeTest, EveryStepShowsThePictureAtItsBrightness) {
+    struct Case {
+        int count, last;
+    };
+    const uint16_t samples[] = {0xFFFF, 0xF800, 0x07E0, 0x001F, 0x1234, 0x8410, 0x0821, 0x0000};
+    for (const Case& c : {Case{8, 0}, Case{46, 24}, Case{32, 0}, Case{16, 0}}) {
+        RecordingSurface recording;
+        for (int i = 0; i < 640 * 480; ++i) {
+            recording.Pixels()[i] = samples[i % std::size(samples)];
+        }
+        DirectDrawSurface = &recording;
+        PixelCalculations_DirectDrawSurface(c.count, c.last);
+        DirectDrawSurface = surface.get();
+        ASSERT_EQ(recording.shown.size(), size_t(c.count - c.last + 2)) << c.count;
+        for (int step = c.count; step >= c.last; --step) {
+            const std::vector<uint16_t>& picture = recording.shown[size_t(1 + c.count - step)];
+            for (size_t k = 0; k < std::size(samples); ++k) {
+                const uint16_t p = samples[k];
+                const uint16_t expected =
+                    PackPixel(PixelRed(p) * step / c.count, PixelGreen(p) * step / c.count,
+                              PixelBlue(p) * step / c.count);
+                // The same pixel at the start and at the end of the picture.
+                ASSERT_EQ(picture[k], expected) << c.count << " step " << step << " pixel " << std::hex << p;
+                ASSERT_EQ(picture[640 * 480 - std::size(samples) + k], expected)
+                    << c.count << " step " << step;
+            }
+        }
+    }
+}
+
 TEST_F(FadeTest, AFadeToZeroEndsBlackAndNoSurfaceDoesNothing) {
     Fill(0xFFFF);
     PixelCalculations_DirectDrawSurface(8, 0);

@@ -207,6 +207,9 @@ TEST_F(RenderLayersTest, TranslucentDrawingBlendsOverLesserOrEqualDepthsOnly) {
     window.PrepareRenderArrays();
     window.RenderClippedRectangle(0, y, groundRow.data(), 640, 1, 0);
     window.RenderClippedRectangle(30, y, spriteRow.data(), 20, 1, y + 500);
+    // Depths at the shadow's own depth and one nearer, side by side.
+    window.RenderClippedRectangle(52, y, spriteRow.data(), 4, 1, y + 480);
+    window.RenderClippedRectangle(56, y, spriteRow.data(), 4, 1, y + 481);
     const std::vector<uint8_t> shadowIndices(60, 1);
     SpritePtr shadow(DecodeShadowSprite(shadowIndices.data(), 60, 1, 1, 0, 0, 0));
     window.RenderClippedSprite(10, y, shadow.get(), -(y + 480));
@@ -218,6 +221,8 @@ TEST_F(RenderLayersTest, TranslucentDrawingBlendsOverLesserOrEqualDepthsOnly) {
     EXPECT_EQ(Pixel(5, y), ground);
     EXPECT_EQ(Pixel(15, y), half(ground)); // the shadow darkens the ground
     EXPECT_EQ(Pixel(35, y), spriteColour); // but not the nearer sprite
+    EXPECT_EQ(Pixel(53, y), half(spriteColour)) << "an equal depth is darkened";
+    EXPECT_EQ(Pixel(57, y), spriteColour) << "one nearer is not";
     EXPECT_EQ(Pixel(69, y), half(ground));
     EXPECT_EQ(Pixel(70, y), ground);
     // Two overlays over one pixel apply one after the other: black, then red.

@@ -1,7 +1,10 @@
 // The platform layer on SDL's offscreen video and dummy audio drivers.
+#include "platform/frame_math.h"
 #include "platform/plat_texture.h"
 #include "platform/platform.h"
+#include "platform/platform_state.h"
 
+#include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -82,6 +85,45 @@ TEST_F(PlatformTest, PresentConvertsTheWholeFrameIntoTheStagingArray) {
     plat_window_destroy(window);
 }
 
+// Later frames convert only the rows that changed, yet the staging array always holds the whole frame
+// last presented, and the texture keeps its own copy of that frame.
+TEST_F(PlatformTest, LaterPresentsKeepTheWholeFrameConverted) {
+    PlatWindow* window = plat_window_create("present", 0x80000001, 0x80000001, 640, 480, 0);
+    ASSERT_NE(window, nullptr);
+    PlatTexture* texture = plat_texture_create(window, 3, 4);
+    ASSERT_NE(texture, nullptr);
+    constexpr int kPitch = 8; // 3 pixels and 1 of padding per row
+    const std::vector<uint16_t> first = {0xF800, 0xF800, 0xF800, 0xAAAA, 0x07E0, 0x07E0, 0x07E0, 0xAAAA,
+                                         0x001F, 0x001F, 0x001F, 0xAAAA, 0xFFFF, 0xFFFF, 0xFFFF, 0xAAAA};
+    std::vector<uint16_t> second = first;
+    second[4 + 1] = 0x0000;  // row 1 changes
+    second[12 + 2] = 0x001F; // and row 3
+    const auto expectStaged = [&](const std::vector<uint16_t>& frame, const char* what) {
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 3; ++x) {
+                const uint16_t p = frame[size_t(y) * 4 + size_t(x)];
+                EXPECT_EQ(texture->pixels[size_t(y) * 3 + size_t(x)], Convert565To8888(p))
+                    << what << " at " << x << "," << y;
+                ASSERT_EQ(texture->shown.size(), 12u);
+                EXPECT_EQ(texture->shown[size_t(y) * 3 + size_t(x)], p) << what << " at " << x << "," << y;
+            }
+        }
+    };
+    testing::internal::CaptureStderr();
+    int x = 0;
+    int y = 0;
+    const std::vector<uint16_t>* frames[] = {&first, &second, &second, &first};
+    for (const std::vector<uint16_t>* frame : frames) {
+        plat_cursor_pos(&x, &y); // each present a tick of its own, so none is skipped
+        plat_present(texture, frame->data(), kPitch);
+        expectStaged(*frame, frame == &first ? "first" : "second");
+    }
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, "") << "a normal present writes nothing";
+    plat_texture_destroy(texture);
+    plat_window_destroy(window);
+}
+
 TEST_F(PlatformTest, TextureNeedsAWindow) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(plat_texture_create(nullptr, 640, 480), nullptr);
@@ -100,8 +142,32 @@ TEST_F(PlatformTest, CursorPositionStaysInsideTheFrame) {
     EXPECT_LE(x, 639);
     EXPECT_GE(y, 0);
     EXPECT_LE(y, 479);
-    for (int kind : {0, 1, 2, 3, 9, -4}) {
-        plat_cursor_set(kind); // unknown kinds fall back to the arrow
+    plat_window_destroy(window);
+}
+
+// Kinds 1 to 3 are the wait cursor, the crosshair and the pointing hand; 0 and unknown kinds are the arrow,
+// and plat_cursor_set makes no cursor of its own for an unknown kind.
+TEST_F(PlatformTest, UnknownCursorKindsFallBackToTheArrow) {
+    struct Case {
+        PlatCursor kind;
+        SDL_SystemCursor cursor;
+    };
+    const Case cases[] = {
+        {0, SDL_SYSTEM_CURSOR_DEFAULT},  {1, SDL_SYSTEM_CURSOR_WAIT},     {2, SDL_SYSTEM_CURSOR_CROSSHAIR},
+        {3, SDL_SYSTEM_CURSOR_POINTER},  {4, SDL_SYSTEM_CURSOR_DEFAULT},  {9, SDL_SYSTEM_CURSOR_DEFAULT},
+        {-1, SDL_SYSTEM_CURSOR_DEFAULT}, {-4, SDL_SYSTEM_CURSOR_DEFAULT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemCursorFor(c.kind), c.cursor) << c.kind;
+    }
+    PlatWindow* window = plat_window_create("cursor", 0x80000001, 0x80000001, 640, 480, 0);
+    ASSERT_NE(window, nullptr);
+    for (const Case& c : cases) {
+        plat_cursor_set(c.kind);
+    }
+    for (const auto& [kind, cursor] : g_cursors) {
+        EXPECT_GE(kind, 0);
+        EXPECT_LE(kind, 3) << "an unknown kind is kept as the arrow";
     }
     plat_window_destroy(window);
 }

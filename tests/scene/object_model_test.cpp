@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/session_globals.h"
+#include "core/session_globals.h"
 #include "scene/game_window_base.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"

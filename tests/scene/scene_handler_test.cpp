@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "audio/sound_effects.h"
-#include "game/pseudo_rng.h"
+#include "core/pseudo_rng.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"

@@ -7,10 +7,10 @@
 #include "graphics/map_file.h"
 #include "graphics/pixel_format.h"
 #include "graphics/play_area_window.h"
-#include "graphics/scene_class_map.h"
 #include "map_fixtures.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
+#include "scene/scene_class_map.h"
 #include "scene/scene_handler.h"
 
 namespace {

@@ -1,0 +1,7 @@
+#include "low/low.h"
+
+#include "high/high.h"
+
+int Low() {
+    return 1;
+}
