@@ -1,6 +1,7 @@
 #include "graphics/bmp_image.h"
 
 #include "files/byte_reader.h"
+#include "files/printable_text.h"
 #include "graphics/pixel_format.h"
 #include "graphics/resource_bytes.h"
 
@@ -15,7 +16,7 @@ constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 
 BitmapHandle Reject(const char* name, const char* reason) {
-    std::fprintf(stderr, "bmp: %s: %s\n", name, reason);
+    std::fprintf(stderr, "bmp: %s: %s\n", PrintableText(name).c_str(), reason);
     return nullptr;
 }
 

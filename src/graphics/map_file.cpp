@@ -1,6 +1,7 @@
 #include "graphics/map_file.h"
 
 #include "files/byte_reader.h"
+#include "files/printable_text.h"
 
 #include <cstdio>
 
@@ -25,7 +26,7 @@ void ReadBytes(ByteReader& reader, std::vector<uint8_t>& out, size_t count) {
 }
 
 bool Refuse(const char* name, const char* reason, MapFileData& map) {
-    std::fprintf(stderr, "map: %s: %s\n", name, reason);
+    std::fprintf(stderr, "map: %s: %s\n", PrintableText(name).c_str(), reason);
     map = MapFileData{};
     return false;
 }
@@ -126,8 +127,8 @@ bool ParseMapFile(std::span<const uint8_t> bytes, const char* name, MapFileData&
         map.placements.push_back(placement);
     }
     if (dropped > 0) {
-        std::fprintf(stderr, "map: %s: %d placements name a sprite that does not exist; skipped\n", name,
-                     dropped);
+        std::fprintf(stderr, "map: %s: %d placements name a sprite that does not exist; skipped\n",
+                     PrintableText(name).c_str(), dropped);
     }
     return true;
 }

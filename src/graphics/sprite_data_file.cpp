@@ -1,6 +1,7 @@
 #include "graphics/sprite_data_file.h"
 
 #include "files/byte_reader.h"
+#include "files/printable_text.h"
 #include "graphics/pixel_format.h"
 #include "graphics/rle_packets.h"
 
@@ -24,9 +25,9 @@ int ReferenceOffset(int position, int adjust) {
 
 bool Fail(const char* name, int image, const char* reason) {
     if (image < 0) {
-        std::fprintf(stderr, "act: %s: %s\n", name, reason);
+        std::fprintf(stderr, "act: %s: %s\n", PrintableText(name).c_str(), reason);
     } else {
-        std::fprintf(stderr, "act: %s: image %d: %s\n", name, image, reason);
+        std::fprintf(stderr, "act: %s: image %d: %s\n", PrintableText(name).c_str(), image, reason);
     }
     return false;
 }

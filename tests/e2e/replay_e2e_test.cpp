@@ -310,7 +310,8 @@ const BadDataCase kBadData[] = {
     {"AnEmptySceneFile", [](ReplayRun& run) { run.Write("scene.txt", ""); }, {}, false},
     {"ControlBytesInTheSceneName",
      [](ReplayRun& run) { run.Write("scene.txt", "no\x1b[2Jwhere\n#village\n"); },
-     {"The start scene \"no\\x1b[2Jwhere\" cannot be shown"},
+     {"scene: scene.txt: no section \"#no\\x1b[2Jwhere\"; the scene is left empty",
+      "The start scene \"no\\x1b[2Jwhere\" cannot be shown"},
      false},
     // FIFOs are no data files: the loose scene.txt is passed over for the archive's, the patch
     // archive is not read, and nothing waits for a writer that never comes.

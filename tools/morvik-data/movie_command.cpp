@@ -166,7 +166,8 @@ int Build(std::span<const std::string> args) {
     sceneStarts.push_back(framePaths.size());
     for (size_t scene = 0; scene + 1 < sceneStarts.size(); ++scene) {
         SceneQuantiser quantiser(fixedPalette);
-        for (int pass = 0; pass < 2; ++pass) {
+        // A fixed palette needs no counting pass.
+        for (int pass = fixedPalette.empty() ? 0 : 1; pass < 2; ++pass) {
             for (size_t i = sceneStarts[scene]; i < sceneStarts[scene + 1]; ++i) {
                 FramePicture frame;
                 if (!ReadMovieFrame(framePaths[i], frame, error)) {
