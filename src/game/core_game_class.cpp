@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "audio/music.h"
 #include "core/item_table.h"
@@ -236,11 +237,11 @@ void CoreGameClass::TakeScreenshot() {
         std::snprintf(ScreenshotFilename, kScreenshotFilenameSize, "morvik#%d.bmp",
                       static_cast<int>(ScreenshotCounter));
         ++ScreenshotCounter;
-        std::FILE* existing = std::fopen(ScreenshotFilename, "rb");
-        if (existing == nullptr) {
+        // Looked up without opening: a FIFO of that name would make an open wait for a writer.
+        struct stat existing {};
+        if (stat(ScreenshotFilename, &existing) != 0) {
             break;
         }
-        std::fclose(existing);
     }
     SaveScreenshot(ScreenshotFilename);
 }

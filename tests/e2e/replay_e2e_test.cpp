@@ -331,7 +331,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadDataRun, testing::ValuesIn(kBadData),
 
 TEST_F(ReplayRun, SigtermEndsARunWhoseDataFolderHoldsFifos) {
     ASSERT_EQ(mkfifo((dir / "scene.txt").c_str(), 0600), 0);
-    ASSERT_EQ(mkfifo((dir / "morvik.sav").c_str(), 0600), 0);
+    fs::remove(dir / "morvik.pak");
+    ASSERT_EQ(mkfifo((dir / "morvik.pak").c_str(), 0600), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
