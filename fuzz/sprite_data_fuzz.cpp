@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < set.ImageCount(); ++i) {
         window.RenderClippedSprite(20, 20, set.solid[static_cast<size_t>(i)], i);
         window.RenderClippedSprite(20, 20, set.shadow[static_cast<size_t>(i)], -i - 1);
-        window.RenderClippedSprite(offset, 20 - offset, set.solid[static_cast<size_t>(i)], i);
+        window.RenderClippedSprite(offset, offset, set.solid[static_cast<size_t>(i)], i);
     }
     uint16_t picture[64 * 48];
     window.ComposeRows(picture, 64 * 2, true);

@@ -261,6 +261,10 @@ struct BadDataCase {
     bool reachesTheVillage;            // else the start menu comes back with a message box
 };
 
+void PrintTo(const BadDataCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const char* const kNotShown = "scene.txt: The start scene \"";
 
 class BadDataRun : public ReplayRun, public testing::WithParamInterface<BadDataCase> {};

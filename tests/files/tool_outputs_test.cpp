@@ -300,7 +300,8 @@ std::vector<OutputCase> OutputCases() {
          "fast.sfx",
          false,
          1,
-         "morvik-data: slow.wav: 19200000 samples at 192000 Hz, more than the 16777216 a sound effect may "
+         "morvik-data: slow.wav: 19200000 samples at 192000 Hz, more than the 16777216 samples a sound "
+         "effect may "
          "hold\n",
          After::Old,
          "",

@@ -143,7 +143,8 @@ int ToSfx(std::span<const std::string> args) {
     const uint64_t length = ResampledLength(frames, audio.rate, rate);
     if (length > static_cast<uint64_t>(kSfxMaxBytes)) {
         return Fail(a.input + ": " + std::to_string(length) + " samples at " + std::to_string(rate) +
-                    " Hz, more than the " + std::to_string(kSfxMaxBytes) + " a sound effect may hold");
+                    " Hz, more than the " + std::to_string(kSfxMaxBytes) +
+                    " samples a sound effect may hold");
     }
     const std::vector<float> mono = Resample(MixToMono(audio.frames, audio.channels), audio.rate, rate);
     if (mono.empty()) {
