@@ -3,10 +3,10 @@
 // stay inside memory.
 #include "files/memory_stream.h"
 #include "files/text_records.h"
+#include "game/scene_instance.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"
-#include "scene/scene_instance.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,6 +4,7 @@
 
 using synth::AddNoise;
 using synth::AddTone;
+using synth::LowPass;
 using synth::NoteHz;
 
 namespace {
@@ -107,6 +108,55 @@ std::vector<float> Rumble() { // 81: a deep rolling rumble
     return s;
 }
 
+// The characters' sounds, named by the "@sfx" keyword of their sprite files: two blows, then the hurt and
+// the death sounds of people and of creatures.
+
+std::vector<float> BladeSwing() { // 40: a quick airy swish with a ring of steel at its end
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 0.12, 1200, 6800, 0.8, 0.03, 0.05, 40);
+    AddTone(s, kRate, 0.09, 0.02, 2600, 2500, 0, 0.2, 0.001, 0.1);
+    return s;
+}
+
+std::vector<float> HeavyBlow() { // 41: a dull thump
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.06, 150, 60, 0, 0.9, 0.002, 0.08);
+    AddNoise(s, kRate, 0.0, 0.05, 900, 200, 0.5, 0.001, 0.05, 41);
+    return s;
+}
+
+std::vector<float> Hurt() { // 42: a short voiced grunt
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.11, 210, 150, 3, 0.5, 0.01, 0.05);
+    LowPass(s, kRate, 1400);
+    return s;
+}
+
+std::vector<float> Fall() { // 43: a falling groan and a body meeting the ground
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.35, 190, 90, 3, 0.45, 0.02, 0.15);
+    LowPass(s, kRate, 1200);
+    AddTone(s, kRate, 0.42, 0.05, 110, 50, 0, 0.8, 0.002, 0.12);
+    AddNoise(s, kRate, 0.42, 0.06, 700, 150, 0.5, 0.001, 0.1, 43);
+    return s;
+}
+
+std::vector<float> Squeal() { // 44: a creature's shrill yelp
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.1, 720, 980, 2, 0.45, 0.005, 0.05);
+    AddNoise(s, kRate, 0.0, 0.08, 2500, 1500, 0.25, 0.005, 0.04, 44);
+    return s;
+}
+
+std::vector<float> Croak() { // 45: a creature's rattling last breath
+    std::vector<float> s;
+    for (int i = 0; i < 6; ++i) {
+        AddTone(s, kRate, i * 0.07, 0.04, 160 - i * 12, 130 - i * 12, 3, 0.5 - i * 0.06, 0.004, 0.03);
+    }
+    AddNoise(s, kRate, 0.0, 0.45, 600, 200, 0.3, 0.02, 0.2, 45);
+    return s;
+}
+
 } // namespace
 
 std::vector<SoundEffect> DemoSoundEffects() {
@@ -115,11 +165,16 @@ std::vector<SoundEffect> DemoSoundEffects() {
         const char* name;
         std::vector<float> (*make)();
     } table[] = {
-        {26, "refuse.snd", Refusal},       {27, "unseen.snd", OutOfSight}, {29, "winopen.snd", WindowSwish},
-        {30, "winclose.snd", WindowClose}, {37, "gameover.snd", GameOver}, {60, "pickup.snd", PickUp},
-        {61, "select.snd", MenuSelect},    {62, "coins.snd", Coins},       {63, "denied.snd", NotAllowed},
-        {66, "hover.snd", Hover},          {73, "levelup.snd", LevelUp},   {80, "roar.snd", Roar},
-        {81, "rumble.snd", Rumble},
+        {26, "refuse.snd", Refusal},      {27, "unseen.snd", OutOfSight},
+        {29, "winopen.snd", WindowSwish}, {30, "winclose.snd", WindowClose},
+        {37, "gameover.snd", GameOver},   {60, "pickup.snd", PickUp},
+        {61, "select.snd", MenuSelect},   {62, "coins.snd", Coins},
+        {63, "denied.snd", NotAllowed},   {66, "hover.snd", Hover},
+        {73, "levelup.snd", LevelUp},     {80, "roar.snd", Roar},
+        {81, "rumble.snd", Rumble},       {40, "swing.snd", BladeSwing},
+        {41, "thump.snd", HeavyBlow},     {42, "hurt.snd", Hurt},
+        {43, "fall.snd", Fall},           {44, "squeal.snd", Squeal},
+        {45, "croak.snd", Croak},
     };
     std::vector<SoundEffect> effects;
     for (const auto& entry : table) {

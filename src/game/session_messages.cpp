@@ -8,13 +8,13 @@
 #include "core/session_globals.h"
 #include "core/tick_input.h"
 #include "game/core_game_class.h"
+#include "game/scene_instance.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
 
 namespace {

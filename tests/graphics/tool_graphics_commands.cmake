@@ -192,6 +192,24 @@ foreach(case "sprites s.spr\nframe f0.png 0 0\npaint 1\n|unknown statement \"pai
         message(FATAL_ERROR "act build of [${source}] failed yet wrote bad-out.act")
     endif()
 endforeach()
+# Keyword actions ('@') hold numbers for the game, kept as written even beyond the images and below 0; an
+# ordinary action beside them is still checked.
+file(WRITE ${WORK}/keys.src "sprites keys.spr\nframe f0.png 0 0\naction stand 0\naction @hp 60\naction @res-f -20\naction @sfx 40 41 42 43\n")
+run(0 act build keys.src -o keys.act)
+file(READ ${WORK}/keys.act descriptor)
+expect_equal("${descriptor}" "keys.spr 0 0 1\nstand 0\n@hp 60\n@res-f -20\n@sfx 40 41 42 43\nend\n"
+    "the descriptor act build writes with keyword actions")
+run(0 act info keys.act)
+if(NOT out MATCHES "@hp[^\n]*60" OR NOT out MATCHES "@res-f[^\n]*-20" OR NOT out MATCHES "@sfx[^\n]*40 41 42 43")
+    message(FATAL_ERROR "act info of keyword actions: ${out}")
+endif()
+file(WRITE ${WORK}/keys.src "sprites keys.spr\nframe f0.png 0 0\naction @hp 60\naction stand 1\n")
+run(1 act build keys.src -o keys-bad.act)
+string(FIND "${err}" "outside a direction's block of 1" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "an ordinary action after a keyword action is not checked: ${err}")
+endif()
+
 run(2 act)
 run(2 act build hero.src)
 run(2 act frob hero.act)

@@ -227,7 +227,8 @@ TEST_F(SessionReplay, CameraScrollsByKeysAndByTheScreenEdge) {
     const Case cases[] = {
         {"village.bmp", "keys.bmp", true, "right and down arrows"},
         {"keys.bmp", "edge.bmp", true, "the pointer on the right screen edge"},
-        // The same pointer position and cursor frame after left and up ran into the map's corner.
+        // The same pointer position and cursor frame after left and up ran into the map's corner; only the
+        // characters standing and walking in the view have changed.
         {"village.bmp", "on-ground.bmp", false, "left and up back to the top left corner"},
     };
     for (const Case& c : cases) {
@@ -239,7 +240,7 @@ TEST_F(SessionReplay, CameraScrollsByKeysAndByTheScreenEdge) {
         if (c.moved) {
             EXPECT_GT(differing, 640 * 480 / 4) << c.what;
         } else {
-            EXPECT_EQ(differing, 0) << c.what;
+            EXPECT_LT(differing, 640 * 480 / 40) << c.what;
         }
     }
 }

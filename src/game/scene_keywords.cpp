@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "characters/scene_class_user.h"
 #include "core/message_box.h"
 #include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
+#include "game/scene_instance.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
@@ -14,7 +16,6 @@
 #include "scene/scene_class_item.h"
 #include "scene/scene_class_map.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ constexpr Keyword kKeywords[] = {
     {"anibg", kAnimatedBackground, 5},
     {"cloud", kCloud, 7},
     {"map", kMap, 0},
-    {"user", kUser, 4},
-    {"talker", kTalker, 5},
+    {"user", kUser, 0},
+    {"talker", kTalker, 0},
     {"box0", kBoxWithFlag, 5},
     {"box", kBox, 4},
     {"noise", kNoise, 1},
@@ -87,7 +88,7 @@ constexpr Keyword kKeywords[] = {
     {"switch", kSwitch, 6},
     {"gate0", kGateZero, 7},
     {"rect", kRect, 6},
-    {"user0", kUserZero, 5},
+    {"user0", kUserZero, 0},
     {"step", kStep, 1},
     {"boss", kBoss, 5},
 };
@@ -184,6 +185,21 @@ void SceneInstance::RunKnownKeyword(int code) {
         char mapName[kMapNameSize];
         ReadName(mapName, kMapNameSize, "map name");
         Store(new SceneClassMap(mapName, scene));
+        break;
+    }
+    case kUser:
+    case kTalker:
+    case kUserZero: {
+        // name, x, y, flags (hexadecimal), then the talk script ("talker") or the death trigger ("user0")
+        char name[kSpriteNameSize];
+        ReadName(name, kSpriteNameSize, "character name");
+        const int x = ReadNumber();
+        const int y = ReadNumber();
+        int32_t objectFlags = 0;
+        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%x", &objectFlags);
+        const int extra = code == kUser ? 0 : ReadNumber();
+        Store(new SceneClassUser(x, y, name, objectFlags, code == kTalker ? extra : 0,
+                                 code == kUserZero ? extra : 0));
         break;
     }
     case kItem: {
