@@ -1,6 +1,7 @@
 // "morvik-data act": ACT sprites read through the engine's descriptor reader and sprite decoder.
 #include "act_build.h"
 #include "command.h"
+#include "png_files.h"
 #include "sprite_png.h"
 #include "tool_files.h"
 
@@ -188,7 +189,7 @@ int Render(std::span<const std::string> args) {
         p[2] = static_cast<uint8_t>(PixelBlue(pixel));
         p[3] = 255;
     });
-    if (!WriteRgbaPng(rest[5], width, height, rgba, error)) {
+    if (!WritePngPixels(rest[5], width, height, 4, rgba, error)) {
         return Fail(error);
     }
     if (printRef) {
