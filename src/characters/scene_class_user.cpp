@@ -7,6 +7,7 @@
 
 #include "characters/character_records.h"
 #include "core/pseudo_rng.h"
+#include "files/printable_text.h"
 #include "graphics/bmp_image.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
@@ -72,7 +73,7 @@ SceneClassUser::SceneClassUser(int x, int y, const char* name, int objectFlags, 
     } else {
         if (name != nullptr && std::strlen(name) >= kSpriteNameSize) {
             std::fprintf(stderr, "characters: sprite file name \"%s\" is longer than %d characters; cut\n",
-                         name, kSpriteNameSize - 1);
+                         PrintableText(name).c_str(), kSpriteNameSize - 1);
         }
         CopyName(spriteNames[0], name);
         CopyName(spriteNames[1], name);
