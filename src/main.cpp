@@ -1,6 +1,7 @@
 // The platform entry: the player's settings.ini becomes switches in front of the command line (so the
 // command line wins), the platform takes its display switches and the headless runner its own
-// (platform/headless_runner.h), then everything else starts in MorvikMain.
+// (platform/headless_runner.h), then everything else starts in MorvikMain; the runner's outputs are
+// finished before the program ends.
 #include "game/entry.h"
 #include "platform/display_options.h"
 #include "platform/headless_runner.h"
@@ -23,5 +24,5 @@ int main(int argc, char** argv) {
     if (const int code = plat_runner_start(count, pointers.data()); code != 0) {
         return code;
     }
-    return MorvikMain(count, pointers.data());
+    return plat_runner_finish(MorvikMain(count, pointers.data()));
 }

@@ -18,14 +18,7 @@ std::string EnvOrEmpty(const char* name) {
 }
 
 bool HoldsArchives(const std::string& folder) {
-    for (const char* name : requiredFiles) {
-        std::FILE* file = std::fopen((std::filesystem::path(folder) / name).c_str(), "rb");
-        if (file == nullptr) {
-            return false;
-        }
-        std::fclose(file);
-    }
-    return true;
+    return FindMissingRequiredFileIn(folder) == nullptr;
 }
 
 // The player's data folder, or empty when neither XDG_DATA_HOME nor HOME is set.

@@ -1,5 +1,6 @@
 // The session's message handler: what scenes, loaders and windows ask of the running game.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "audio/sound_effects.h"
@@ -8,13 +9,13 @@
 #include "core/session_globals.h"
 #include "core/tick_input.h"
 #include "game/core_game_class.h"
+#include "game/scene_instance.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
 
 namespace {
@@ -63,9 +64,16 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         SetCursor(p1, p2);
         break;
     case MsgStartDialogue:
+        // The dialogue window is created here once it is part of the engine; until then a dialogue asked
+        // for (a talk box line, a trigger area) is reported once and ends at once.
+        std::fprintf(stderr,
+                     "session: dialogue %lld: dialogues are not part of the engine yet; it ends at once\n",
+                     p1);
+        CloseCharacterWindows();
+        break;
     case MsgGameOver:
-        // The dialogue and game-over windows are created here once they are part of the engine; the party
-        // windows close for them already.
+        // The game-over window is created here once it is part of the engine; the party windows close for it
+        // already.
         CloseCharacterWindows();
         break;
     case MsgLeaveSession:

@@ -27,6 +27,7 @@ struct RunnerSetup {
     uint64_t (*realNs)() = nullptr;  // the real monotonic clock, for paced recordings
     void (*sleepNs)(uint64_t) = nullptr;
     double (*cpuMs)() = nullptr; // the process CPU time, for timedemo figures
+    std::string shotFolder;      // the folder the replay's shot names are taken in; empty: the working one
 };
 
 class RunnerSession {
@@ -59,6 +60,8 @@ public:
     // The end of the run: ends the recording, flushes the trace; returns the timedemo line (empty without
     // --timedemo). Diagnostics for writes that failed go to standard error.
     std::string Finish(double wallSeconds);
+    // After Finish: whether the recording or the trace could not be written completely.
+    bool OutputsFailed() const { return outputsFailed; }
 
     int64_t CurrentTick() const { return counter.Current(); }
 
@@ -73,12 +76,14 @@ private:
     std::FILE* trace;
     double (*cpuMs)();
     bool traceFailed = false;
+    bool outputsFailed = false;
     bool keepFrame = false; // trace or shots: keep a copy of the frame presented last
     PresentedFrame frame;
     SampleCounter counter;
     bool closeDue = false;
     bool quitDelivered = false;
     std::vector<std::string> dueShots;
+    std::string shotFolder;
 };
 
 // The id of the button that answers Return, else of the first button, else 0: how a replay answers a

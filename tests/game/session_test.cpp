@@ -12,14 +12,15 @@
 #include "audio/music.h"
 #include "core/session_globals.h"
 #include "core/tick_input.h"
+#include "game/scene_instance.h"
 #include "recording_owner.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/party_inventory.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_camera.h"
-#include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
+#include "scene_text_fixture.h"
 #include "winshim/window_shim.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // "morvik-data act": ACT sprites read through the engine's descriptor reader and sprite decoder.
 #include "act_build.h"
 #include "command.h"
+#include "png_files.h"
 #include "sprite_png.h"
 #include "tool_files.h"
 
@@ -37,6 +38,8 @@ A sprite SOURCE is a text file, one statement per line, '#' starting a comment:
                             palette; a true-colour PNG is quantised: alpha below 64 is transparent, alpha
                             below 192 is shadow, the rest colours
   action NAME N...          an action and the image numbers of its frames within one direction's block
+  action @NAME N...         a keyword the game reads as numbers (a character's "@hp", "@item", "@sfx"...):
+                            any values, not checked against the images
 Palettes are written only when an image needs colours the previous images did not leave in place.
 )";
 
@@ -186,7 +189,7 @@ int Render(std::span<const std::string> args) {
         p[2] = static_cast<uint8_t>(PixelBlue(pixel));
         p[3] = 255;
     });
-    if (!WriteRgbaPng(rest[5], width, height, rgba, error)) {
+    if (!WritePngPixels(rest[5], width, height, 4, rgba, error)) {
         return Fail(error);
     }
     if (printRef) {

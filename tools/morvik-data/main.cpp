@@ -67,9 +67,17 @@ void PrintOverview(FILE* out) {
     std::fprintf(out, "  %-10s %s\n", "help", "explains a command: morvik-data help [COMMAND]");
 }
 
+const char kHelpHelp[] = "usage: morvik-data help [COMMAND]\n"
+                         "\n"
+                         "Without COMMAND, lists the commands; with one, explains it.\n";
+
 int Help(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintOverview(stdout);
+        return 0;
+    }
+    if (args[0] == "help") {
+        std::fputs(kHelpHelp, stdout);
         return 0;
     }
     const Command* command = FindCommand(args[0]);
