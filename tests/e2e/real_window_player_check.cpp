@@ -204,6 +204,13 @@ int PointerAtCorners(const Checker& c, bool integer) {
     Running run(c, WithScale({"--record", recording.string()}, integer));
     GameOnDisplay& game = run.game;
     std::string problem = run.Started();
+    // The game samples the pointer only once it runs: wait until it draws (a loaded machine starts it
+    // slowly).
+    const std::vector<PixelCheck>& picture = integer ? kInteger720 : kFit720;
+    if (problem.empty()) {
+        problem = game.WaitForPicture(c.import, 1280, 720, picture.data(), picture.size(), false,
+                                      std::chrono::seconds(20));
+    }
     if (!problem.empty()) {
         return Fail(problem, game.Log());
     }
@@ -227,7 +234,7 @@ int PointerAtCorners(const Checker& c, bool integer) {
     for (const Place& place : places) {
         XWarpPointer(game.X(), None, DefaultRootWindow(game.X()), 0, 0, 0, 0, place.x, place.y);
         XFlush(game.X());
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         expected += " mouse " + std::to_string(place.frameX) + " " + std::to_string(place.frameY) + "\n";
     }
     if (problem = game.Close(); !problem.empty()) {
