@@ -2,6 +2,7 @@
 #include <cstdlib>
 
 #include "characters/scene_class_user.h"
+#include "characters/sprite_keywords.h"
 #include "graphics/core_act.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"
@@ -146,15 +147,8 @@ void SceneClassUser::PlaySound(int sound) {
 }
 
 int SceneClassUser::KeywordFrame(const char* keyword, int index) const {
-    if (sprite == nullptr || sprite->Actions() == nullptr) {
-        return 0;
-    }
-    const int action = sprite->GetActionIndexByName(keyword);
-    if (action < 0) {
-        return 0;
-    }
-    const ActAction& found = sprite->Actions()[action];
-    return index >= 0 && index < static_cast<int>(found.frames.size()) ? found.frames[index] : 0;
+    return sprite != nullptr ? SpriteKeywordFrame(sprite->Actions(), sprite->ActionCount(), keyword, index)
+                             : 0;
 }
 
 int SceneClassUser::SpriteKeyword(const char* keyword) const {
