@@ -212,6 +212,8 @@ private:
     void MarkSquare();
     int SightRadius() const;
     int FindOpponent() const;
+    // Whether a cell within radius (in x and y) holds an object of the opposite side.
+    bool OpponentNear(int radius) const;
     void PlaySound(int sound);
     int KeywordFrame(const char* keyword, int index) const;
     int Resistance(int element) const;
