@@ -18,6 +18,17 @@ const DirectionStep CollisionHelper_ARRAY[8][2] = {
     {{0, -1}, {1, -1}}, {{2, -1}, {2, -1}}, {{2, 0}, {2, 1}},   {{2, 2}, {2, 2}},
 };
 
+int DirectionOfOffset(int dx, int dy) {
+    const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    for (int d = 0; d < 8; ++d) {
+        if (DirectionalTuples[d].dx == sx && DirectionalTuples[d].dy == sy) {
+            return d;
+        }
+    }
+    return -1;
+}
+
 bool SceneClassUser::Passable(int x, int y) const {
     if (scene == nullptr) {
         return false;

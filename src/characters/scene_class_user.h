@@ -82,6 +82,8 @@ struct DirectionStep {
 };
 extern const DirectionStep DirectionalTuples[8];
 extern const DirectionStep CollisionHelper_ARRAY[8][2];
+// The direction whose unit step has the signs of (dx, dy), or -1 for (0, 0).
+int DirectionOfOffset(int dx, int dy);
 
 class SceneClassUser : public EventHandler, public GameWindowBase {
 public:
