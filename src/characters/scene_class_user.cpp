@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "characters/character_records.h"
+#include "characters/sprite_keywords.h"
 #include "core/pseudo_rng.h"
 #include "files/printable_text.h"
 #include "graphics/bmp_image.h"
@@ -162,15 +163,17 @@ void SceneClassUser::LoadSprite(int kind, bool takeStats) {
                      wanted);
     }
     if (takeStats) {
+        const CharacterSpriteKeywords keywords =
+            ReadCharacterSpriteKeywords(sprite->Actions(), sprite->ActionCount());
         stats = NumericalCharacterStats{};
-        stats.HitPoints = stats.MaxHitPoints = SpriteKeyword("@hp");
-        stats.MagicPoints = stats.MaxMagicPoints = SpriteKeyword("@mp");
-        stats.Power = SpriteKeyword("@power");
-        stats.Speed = SpriteKeyword("@speed");
-        stats.ToHit = SpriteKeyword("@tohit");
-        stats.Guard = SpriteKeyword("@guard");
-        stats.Eye = SpriteKeyword("@eye");
-        stats.AddExp = SpriteKeyword("@addexp");
+        stats.HitPoints = stats.MaxHitPoints = keywords.hp;
+        stats.MagicPoints = stats.MaxMagicPoints = keywords.mp;
+        stats.Power = keywords.power;
+        stats.Speed = keywords.speed;
+        stats.ToHit = keywords.toHit;
+        stats.Guard = keywords.guard;
+        stats.Eye = keywords.eye;
+        stats.AddExp = keywords.addExp;
     }
     for (int slot = 0; slot < kActionSlots; ++slot) {
         const char* actionName =

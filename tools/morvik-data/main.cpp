@@ -34,6 +34,10 @@ extern const char kActHelp[];
 int RunMap(std::span<const std::string> args);
 extern const char kMapHelp[];
 
+// char_command.cpp
+int RunChar(std::span<const std::string> args);
+extern const char kCharHelp[];
+
 namespace {
 
 // Every subcommand, one entry each; the declarations of their run functions stand beside them.
@@ -45,6 +49,8 @@ const Command kCommands[] = {
     {"bmp", "reads BMP pictures as the game does (info, topng)", kBmpHelp, RunBmp},
     {"act", "reads, renders and builds ACT sprites (info, render, build)", kActHelp, RunAct},
     {"map", "reads, renders and builds tile maps (info, render, build)", kMapHelp, RunMap},
+    {"char", "the playable characters' built-in table, or as a default.txt changes it (list)", kCharHelp,
+     RunChar},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
