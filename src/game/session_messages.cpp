@@ -1,5 +1,6 @@
 // The session's message handler: what scenes, loaders and windows ask of the running game.
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "audio/sound_effects.h"
@@ -7,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/session_globals.h"
 #include "core/tick_input.h"
+#include "dialogue/game_window_dialogue.h"
 #include "game/core_game_class.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
@@ -63,9 +65,11 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         SetCursor(p1, p2);
         break;
     case MsgStartDialogue:
+        StartDialogue(static_cast<int>(p1), AsObject(p2));
+        break;
     case MsgGameOver:
-        // The dialogue and game-over windows are created here once they are part of the engine; the party
-        // windows close for them already.
+        // The game-over window is created here once it is part of the engine; the party windows close for
+        // it already.
         CloseCharacterWindows();
         break;
     case MsgLeaveSession:
@@ -212,6 +216,20 @@ void CoreGameClass::Unregister(long long object) {
         if (entry.scene == AsObject(object)) {
             entry.scene = nullptr;
         }
+    }
+}
+
+void CoreGameClass::StartDialogue(int scriptNumber, GameWindowBase* talker) {
+    // Two dialogues would share one interface slot, and the first to close would take it from the other.
+    if (SlotObject(kSlotDialogue) != nullptr) {
+        std::fprintf(stderr, "session: script %d asked for while a dialogue runs; not started\n",
+                     scriptNumber);
+        return;
+    }
+    CloseCharacterWindows();
+    auto* dialogue = new GameWindowDialogue(scriptNumber, talker);
+    if (StoreAndInitializeObject(dialogue) < 0) {
+        delete dialogue;
     }
 }
 
