@@ -26,7 +26,6 @@ constexpr int kButtonDepth = 0xFFF9;
 // The yes/no buttons are drawn at (-145, 0) of the play area, so their sprites carry screen positions.
 constexpr int kButtonsX = -145;
 constexpr int kCursorTalk = 9;
-constexpr int kCursorNormal = 0;
 // The question's buttons on the screen, bounds included.
 constexpr int kButtonTop = 454;
 constexpr int kButtonBottom = 468;

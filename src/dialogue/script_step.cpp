@@ -141,15 +141,16 @@ GameWindowDialogue::Run GameWindowDialogue::RunStateCommand(int code, const Argu
             merchant[i] = n[i];
         }
         Diagnose("mart: the merchant window is not part of the engine yet; the script goes on");
-        return Run::Continue;
+        return Run::Stop;
     case kScriptSave:
         Diagnose("save: the save window is not part of the engine yet; the script goes on");
-        return Run::Continue;
+        return Run::Stop;
     case kScriptParty:
+        // Running stops here with or without a talker, as it does when the window opens.
         if (talker != nullptr) {
             Diagnose("party: the regroup window is not part of the engine yet; the script goes on");
         }
-        return Run::Continue;
+        return Run::Stop;
     case kScriptVisual:
         if (owner != nullptr) {
             owner->primarySwitchSingleParam(MsgLeaveSession, n[0], 0);
@@ -234,6 +235,9 @@ void GameWindowDialogue::RemoveMembersOfType(int type) {
                 }
             }
             GameWindowBase* object = record->object;
+            if (object == talker) {
+                talker = nullptr; // the rest of the script runs as without a talker
+            }
             delete object;
             if (list[i] != nullptr && list[i]->object == object) {
                 ++i; // not removed by its destructor: leave it rather than loop
