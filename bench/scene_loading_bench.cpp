@@ -10,10 +10,10 @@
 #include "core/tick_input.h"
 #include "files/pak_archive.h"
 #include "game/core_game_class.h"
+#include "game/scene_instance.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"
-#include "scene/scene_instance.h"
 
 namespace {
 

@@ -5,22 +5,14 @@
 # again gives the same bytes.
 cmake_minimum_required(VERSION 3.25)
 
-function(run)
-    execute_process(COMMAND ${ARGN} WORKING_DIRECTORY ${WORK}
-        RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT status EQUAL 0)
-        message(FATAL_ERROR "${ARGN}: status ${status}\n${out}${err}")
-    endif()
-    set(out "${out}" PARENT_SCOPE)
-    set(err "${err}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../check_run.cmake)
 
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(COPY ${PAK} DESTINATION ${WORK})
 
 # name, width, height, least walls, least cells that block sight without being walls
-set(maps "village 120 90 800 0" "dungeon 100 80 4000 3")
+set(maps "village 120 90 800 0" "dungeon 100 80 4000 3" "forest 40 30 100 0")
 foreach(line IN LISTS maps)
     string(REPLACE " " ";" entry "${line}")
     list(GET entry 0 name)
@@ -58,7 +50,7 @@ foreach(line IN LISTS maps)
 endforeach()
 
 run(${GENERATOR} ${WORK}/again)
-foreach(name village dungeon)
+foreach(name village dungeon forest)
     run(${TOOL} map build ${WORK}/again/${name}/${name}.txt -o ${WORK}/${name}-again.tmp)
     file(SHA256 ${WORK}/${name}-again.tmp again)
     file(SHA256 ${MAPS}/${name}.tmp built)

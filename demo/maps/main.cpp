@@ -1,5 +1,5 @@
-// demo-maps: draws the demo game's maps (the village and the dungeon) as map sources, one directory
-// each, which "morvik-data map build" compiles into "village.tmp" and "dungeon.tmp".
+// demo-maps: draws the demo game's maps (the village, the dungeon and the forest path) as map sources, one
+// directory each, which "morvik-data map build" compiles into "village.tmp", "dungeon.tmp" and "forest.tmp".
 #include "maps.h"
 
 #include <cstdio>
@@ -14,7 +14,9 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(out / "village", error);
     std::filesystem::create_directories(out / "dungeon", error);
-    if (!WriteVillage((out / "village").string()) || !WriteDungeon((out / "dungeon").string())) {
+    std::filesystem::create_directories(out / "forest", error);
+    if (!WriteVillage((out / "village").string()) || !WriteDungeon((out / "dungeon").string()) ||
+        !WriteForest((out / "forest").string())) {
         return 1;
     }
     return 0;

@@ -8,3 +8,5 @@
 bool WriteVillage(const std::string& directory);
 // "dungeon": 100 x 80 cells of rooms joined by corridors, walls that block sight, pillars and torches.
 bool WriteDungeon(const std::string& directory);
+// "forest": 40 x 30 cells of woods around a path north of the village, crossed by a stream.
+bool WriteForest(const std::string& directory);

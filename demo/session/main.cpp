@@ -1,7 +1,8 @@
 // morvik-session-art: draws the art of the demo's running game, the item icons ("item00.act") and the
 // loading bar step ("win8.act"), as indexed PNG frames with a sprite source each, which "morvik-data act
-// build" compiles.
+// build" compiles, and the selection marker "mark2.bmp".
 #include "icon_art.h"
+#include "marker_art.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     std::filesystem::create_directories(argv[1], error);
-    if (!WriteItemIcons(argv[1]) || !WriteLoadingBar(argv[1])) {
+    if (!WriteItemIcons(argv[1]) || !WriteLoadingBar(argv[1]) || !WriteSelectionMarker(argv[1])) {
         std::fprintf(stderr, "morvik-session-art: cannot write the art into %s\n", argv[1]);
         return 1;
     }

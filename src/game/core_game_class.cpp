@@ -9,6 +9,7 @@
 #include "core/tick_input.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
+#include "game/scene_instance.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
 #include "graphics/play_area_window.h"
@@ -21,7 +22,6 @@
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include "core/tick_input.h"
 #include "dialogue/game_window_dialogue.h"
 #include "game/core_game_class.h"
+#include "game/scene_instance.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_command.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
 
 namespace {
@@ -68,8 +68,8 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         StartDialogue(static_cast<int>(p1), AsObject(p2));
         break;
     case MsgGameOver:
-        // The game-over window is created here once it is part of the engine; the party windows close for
-        // it already.
+        // The game-over window is created here once it is part of the engine; the party windows close for it
+        // already.
         CloseCharacterWindows();
         break;
     case MsgLeaveSession:

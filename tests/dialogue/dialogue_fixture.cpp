@@ -40,7 +40,7 @@ CharacterRecord*& FirstFree(CharacterRecord** list) {
 } // namespace
 
 void DialogueTest::SetUp() {
-    ResetSessionGlobals();
+    ResetSceneGlobals();
     SetGameFlag(0, 1);
     GoldAmount = 500;
     std::memset(ItemInventory, 0, sizeof(ItemInventory));

@@ -15,14 +15,15 @@
 #include "dialogue/game_window_dialogue.h"
 #include "dialogue/script_file.h"
 #include "files/memory_stream.h"
+#include "game/scene_instance.h"
 #include "recording_owner.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/party_inventory.h"
 #include "scene/party_lists.h"
 #include "scene/scene_class_camera.h"
-#include "scene/scene_instance.h"
 #include "scene/window_slot_record.h"
+#include "scene_text_fixture.h"
 #include "winshim/window_shim.h"
 
 namespace {

@@ -106,11 +106,12 @@ frame f0.png 2 1
 action walk 0 1
 action idle
 action stand 1
+action @sfx 41 -3 999   # sound numbers, not images
 ]])
 run(0 act build hero.src -o hero.act)
 expect_equal("${err}" "morvik-data: hero.src: action \"idle\" has no frames\n" "act build of an action without frames")
 file(READ ${WORK}/hero.act descriptor)
-expect_equal("${descriptor}" "hero.spr 1 -2 2\nwalk 0 1\nidle\nstand 1\nend\n" "the descriptor act build writes")
+expect_equal("${descriptor}" "hero.spr 1 -2 2\nwalk 0 1\nidle\nstand 1\n@sfx 41 -3 999\nend\n" "the descriptor act build writes")
 file(RENAME ${WORK}/hero.spr ${WORK}/first.spr)
 run(0 act build hero.src -o hero.act)
 file(SHA256 ${WORK}/first.spr first)
@@ -122,10 +123,11 @@ run(0 act info hero.act)
 expect_equal("${out}" "sprite file: hero.spr
 adjustments: 1 -2
 images per direction: 2
-actions: 3
+actions: 4
   walk: 0 1
   idle: (no frames)
   stand: 1
+  @sfx: 41 -3 999
 images: 4
   0: reference point 1 2, size 4 x 3, palette 5
   1: reference point 0 2, size 2 x 3, palette 3
@@ -192,6 +194,24 @@ foreach(case "sprites s.spr\nframe f0.png 0 0\npaint 1\n|unknown statement \"pai
         message(FATAL_ERROR "act build of [${source}] failed yet wrote bad-out.act")
     endif()
 endforeach()
+# Keyword actions ('@') hold numbers for the game, kept as written even beyond the images and below 0; an
+# ordinary action beside them is still checked.
+file(WRITE ${WORK}/keys.src "sprites keys.spr\nframe f0.png 0 0\naction stand 0\naction @hp 60\naction @res-f -20\naction @sfx 40 41 42 43\n")
+run(0 act build keys.src -o keys.act)
+file(READ ${WORK}/keys.act descriptor)
+expect_equal("${descriptor}" "keys.spr 0 0 1\nstand 0\n@hp 60\n@res-f -20\n@sfx 40 41 42 43\nend\n"
+    "the descriptor act build writes with keyword actions")
+run(0 act info keys.act)
+if(NOT out MATCHES "@hp[^\n]*60" OR NOT out MATCHES "@res-f[^\n]*-20" OR NOT out MATCHES "@sfx[^\n]*40 41 42 43")
+    message(FATAL_ERROR "act info of keyword actions: ${out}")
+endif()
+file(WRITE ${WORK}/keys.src "sprites keys.spr\nframe f0.png 0 0\naction @hp 60\naction stand 1\n")
+run(1 act build keys.src -o keys-bad.act)
+string(FIND "${err}" "outside a direction's block of 1" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "an ordinary action after a keyword action is not checked: ${err}")
+endif()
+
 run(2 act)
 run(2 act build hero.src)
 run(2 act frob hero.act)

@@ -1,8 +1,7 @@
 // Test doubles for the session's side of the scene objects: a scene handler that records every message it
-// receives before handling it as a scene does, and scene text served from memory to the loaders.
+// receives before handling it as a scene does.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "scene/messages.h"
@@ -42,12 +41,5 @@ public:
     std::vector<GameWindowBase*> slotObjects; // the objects of the slot records, copied when received
 };
 
-// Serves text as "scene.txt" to every loader until the fixture ends.
-class SceneTextFixture {
-public:
-    explicit SceneTextFixture(std::string text);
-    ~SceneTextFixture();
-};
-
-// Prepares the globals a session sets up: the object list, the story flags, no loader reading.
-void ResetSessionGlobals();
+// Prepares the globals every scene reads: the object list and the story flags.
+void ResetSceneGlobals();

@@ -13,7 +13,7 @@ void FakeCharacter::primarySwitchSingleParam(int code, long long p1, long long p
 }
 
 SceneFixture::SceneFixture(int width, int height) {
-    ResetSessionGlobals();
+    ResetSceneGlobals();
     auto sceneObject = std::make_unique<RecordingOwner>();
     scene = sceneObject.get();
     owner.StoreAndInitializeObject(sceneObject.release());

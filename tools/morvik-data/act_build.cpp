@@ -231,8 +231,11 @@ int RunActBuild(std::span<const std::string> args) {
             std::fprintf(stderr, "morvik-data: %s: action \"%s\" has no frames\n", args[0].c_str(),
                          action.name.c_str());
         }
+        // An action named with '@' carries numbers for the game (statistics, item and sound numbers), not
+        // images, so its values may be anything a descriptor can hold.
+        const bool keyword = action.name[0] == '@';
         for (int32_t image : action.frames) {
-            if (image < 0 || image >= source.descriptor.imagesPerDirection) {
+            if (!keyword && (image < 0 || image >= source.descriptor.imagesPerDirection)) {
                 return Fail(args[0] + ": action \"" + action.name + "\" names image " +
                             std::to_string(image) + ", outside a direction's block of " +
                             std::to_string(source.descriptor.imagesPerDirection));

@@ -37,6 +37,8 @@ A sprite SOURCE is a text file, one statement per line, '#' starting a comment:
                             palette; a true-colour PNG is quantised: alpha below 64 is transparent, alpha
                             below 192 is shadow, the rest colours
   action NAME N...          an action and the image numbers of its frames within one direction's block
+  action @NAME N...         a keyword the game reads as numbers (a character's "@hp", "@item", "@sfx"...):
+                            any values, not checked against the images
 Palettes are written only when an image needs colours the previous images did not leave in place.
 )";
 

@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 const fs::path kSource = MORVIK_SESSION_E2E_SOURCE_DIR;
 const fs::path kRunRoot = MORVIK_SESSION_E2E_WORK_DIR;
 
-constexpr long kScreenshotTick = 450; // F11 goes down at this sample
-constexpr long kQuitTick = 465;
+constexpr long kScreenshotTick = 490; // F11 goes down at this sample
+constexpr long kQuitTick = 505;
 
 // Each test replays the program in a folder of its own under run/, so that tests may run side by side.
 fs::path Work() {
@@ -166,6 +166,25 @@ bool CursorDrawnAt(const Image& screen, const CursorImage& cursor, int x, int y)
     return opaque > 0;
 }
 
+// Frame 0 of an action of a sprite in the visual archive, rendered by the content tool.
+CursorImage RenderArchiveSprite(const std::string& sprite, const std::string& action) {
+    const std::string png = sprite + "-" + action + ".png";
+    const std::string ref = png + ".ref";
+    CursorImage image{};
+    if (RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL + "' pak extract visual.pak -C fixtures " +
+                  sprite + ".act " + sprite + ".spr >/dev/null") != 0 ||
+        RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL + "' act render fixtures/" + sprite +
+                  ".act " + action + " 0 0 -o '" + png + "' --ref >'" + ref + "'") != 0) {
+        return image;
+    }
+    image.image = ReadImage(png);
+    std::istringstream text(ReadFile(Work() / ref));
+    std::string reference;
+    std::string point;
+    text >> reference >> point >> image.refX >> image.refY;
+    return image;
+}
+
 class SessionReplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -227,7 +246,8 @@ TEST_F(SessionReplay, CameraScrollsByKeysAndByTheScreenEdge) {
     const Case cases[] = {
         {"village.bmp", "keys.bmp", true, "right and down arrows"},
         {"keys.bmp", "edge.bmp", true, "the pointer on the right screen edge"},
-        // The same pointer position and cursor frame after left and up ran into the map's corner.
+        // The same pointer position and cursor frame after left and up ran into the map's corner; only the
+        // characters standing and walking in the view have changed.
         {"village.bmp", "on-ground.bmp", false, "left and up back to the top left corner"},
     };
     for (const Case& c : cases) {
@@ -239,7 +259,7 @@ TEST_F(SessionReplay, CameraScrollsByKeysAndByTheScreenEdge) {
         if (c.moved) {
             EXPECT_GT(differing, 640 * 480 / 4) << c.what;
         } else {
-            EXPECT_EQ(differing, 0) << c.what;
+            EXPECT_LT(differing, 640 * 480 / 40) << c.what;
         }
     }
 }
@@ -299,3 +319,24 @@ TEST_F(SessionReplay, TraceMatchesTheGoldenTrace) {
 }
 
 } // namespace
+
+TEST_F(SessionReplay, FixturesStandWhereTheSceneFilePutsThem) {
+    fs::create_directories(Work() / "fixtures");
+    struct Case {
+        const char* sprite;
+        int cellX; // the fixture's top-left cell in "scene.txt"
+        int cellY;
+    };
+    // Drawn at the middle of their 2 x 2 cells: map pixel ((x + 1) x 16, (y + 1) x 16), with the camera at
+    // 16, 16 and the play area 145 pixels from the screen's left edge.
+    for (const Case& c : {Case{"chest", 10, 10}, Case{"plate", 14, 18}}) {
+        const CursorImage image = RenderArchiveSprite(c.sprite, "fstand");
+        ASSERT_FALSE(image.image.rgba.empty()) << c.sprite;
+        const int x = 145 + (c.cellX + 1) * 16 - 16;
+        const int y = (c.cellY + 1) * 16 - 16;
+        for (const char* shot : {"village.bmp", "on-ground.bmp"}) {
+            EXPECT_TRUE(CursorDrawnAt(ReadImage(shot), image, x, y)) << c.sprite << " in " << shot;
+            EXPECT_FALSE(CursorDrawnAt(ReadImage(shot), image, x + 1, y)) << c.sprite << " in " << shot;
+        }
+    }
+}

@@ -3,9 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "characters/scene_class_user.h"
 #include "core/message_box.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
+#include "game/scene_instance.h"
+#include "game/scene_keyword_codes.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
@@ -13,42 +16,10 @@
 #include "scene/scene_class_item.h"
 #include "scene/scene_class_map.h"
 #include "scene/scene_events.h"
-#include "scene/scene_instance.h"
+
+using namespace scene_keyword;
 
 namespace {
-
-enum KeywordCode : int {
-    kIf = 1,
-    kElseIf = 2,
-    kEndIf = 3,
-    kCommand = 4,
-    kCamera = 5,
-    kTalkbox = 6,
-    kDoor = 7,
-    kButton = 8,
-    kMoveTile = 9,
-    kCheck = 10,
-    kMusic = 11,
-    kType = 12,
-    kViewport = 13,
-    kMagic = 14,
-    kGate = 15,
-    kAnimatedBackground = 16,
-    kCloud = 17,
-    kMap = 18,
-    kUser = 19,
-    kTalker = 20,
-    kBoxWithFlag = 21,
-    kBox = 22,
-    kNoise = 23,
-    kItem = 24,
-    kSwitch = 25,
-    kGateZero = 30,
-    kRect = 31,
-    kUserZero = 34,
-    kStep = 35,
-    kBoss = 48,
-};
 
 struct Keyword {
     const char* word;
@@ -65,30 +36,30 @@ constexpr Keyword kKeywords[] = {
     {"command", kCommand, 0},
     {"camera", kCamera, 0},
     {"talkbox", kTalkbox, 0},
-    {"door", kDoor, 5},
-    {"button", kButton, 5},
-    {"movetile", kMoveTile, 8},
+    {"door", kDoor, 0},
+    {"button", kButton, 0},
+    {"movetile", kMoveTile, 0},
     {"check", kCheck, 0},
     {"music", kMusic, 0},
     {"type", kType, 0},
     {"viewport", kViewport, 0},
     {"magic", kMagic, 0},
-    {"gate", kGate, 7},
-    {"anibg", kAnimatedBackground, 5},
-    {"cloud", kCloud, 7},
+    {"gate", kGate, 0},
+    {"anibg", kAnimatedBackground, 0},
+    {"cloud", kCloud, 0},
     {"map", kMap, 0},
-    {"user", kUser, 4},
-    {"talker", kTalker, 5},
-    {"box0", kBoxWithFlag, 5},
-    {"box", kBox, 4},
-    {"noise", kNoise, 1},
+    {"user", kUser, 0},
+    {"talker", kTalker, 0},
+    {"box0", kBoxWithFlag, 0},
+    {"box", kBox, 0},
+    {"noise", kNoise, 0},
     {"item", kItem, 0},
-    {"switch", kSwitch, 6},
-    {"gate0", kGateZero, 7},
-    {"rect", kRect, 6},
-    {"user0", kUserZero, 5},
+    {"switch", kSwitch, 0},
+    {"gate0", kGateZero, 0},
+    {"rect", kRect, 0},
+    {"user0", kUserZero, 0},
     {"step", kStep, 1},
-    {"boss", kBoss, 5},
+    {"boss", kBoss, 0},
 };
 
 constexpr int kWordSize = 256;
@@ -185,6 +156,21 @@ void SceneInstance::RunKnownKeyword(int code) {
         Store(new SceneClassMap(mapName, scene));
         break;
     }
+    case kUser:
+    case kTalker:
+    case kUserZero: {
+        // name, x, y, flags (hexadecimal), then the talk script ("talker") or the death trigger ("user0")
+        char name[kSpriteNameSize];
+        ReadName(name, kSpriteNameSize, "character name");
+        const int x = ReadNumber();
+        const int y = ReadNumber();
+        int32_t objectFlags = 0;
+        ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%x", &objectFlags);
+        const int extra = code == kUser ? 0 : ReadNumber();
+        Store(new SceneClassUser(x, y, name, objectFlags, code == kTalker ? extra : 0,
+                                 code == kUserZero ? extra : 0));
+        break;
+    }
     case kItem: {
         const int x = ReadNumber();
         const int y = ReadNumber();
@@ -193,6 +179,7 @@ void SceneInstance::RunKnownKeyword(int code) {
         break;
     }
     default:
+        RunFixtureOrSceneryKeyword(code);
         break;
     }
 }
@@ -246,6 +233,12 @@ void SceneInstance::ReadName(char* out, int size, const char* what) {
 int SceneInstance::ReadNumber() {
     int32_t value = 0;
     ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%d", &value);
+    return value;
+}
+
+int SceneInstance::ReadHexNumber() {
+    int32_t value = 0;
+    ReadInterpolatableString(UnpackedSceneTxtContent.get(), "%x", &value);
     return value;
 }
 

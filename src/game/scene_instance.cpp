@@ -1,4 +1,4 @@
-#include "scene/scene_instance.h"
+#include "game/scene_instance.h"
 
 #include <cstdio>
 #include <cstring>

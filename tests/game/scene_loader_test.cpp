@@ -1,4 +1,4 @@
-#include "scene/scene_instance.h"
+#include "game/scene_instance.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "scene/messages.h"
 #include "scene/scene_class_command.h"
 #include "scene/window_slot_record.h"
+#include "scene_text_fixture.h"
 
 namespace {
 

@@ -70,11 +70,14 @@ private:
     void Report(int progress);
     void RunKeyword(const char* word);
     void RunKnownKeyword(int code);
+    // The keywords of the fixtures and the scenery (scene_fixture_keywords.cpp); false for other codes.
+    bool RunFixtureOrSceneryKeyword(int code);
     Skip SkipConditional(bool stopAtElse);
     // Reads one argument word (256 bytes of room) into word; a "#name" is left unread and gives "".
     void ReadArgumentWord(char* word);
     void ReadName(char* out, int size, const char* what);
     int ReadNumber();
+    int ReadHexNumber();
     void SkipWords(int count);
     void SkipLine();
     void Store(GameWindowBase* object);
