@@ -11,6 +11,7 @@
 
 #include "dialogue/game_window_dialogue.h"
 #include "recording_owner.h"
+#include "scene/game_flags.h"
 #include "scene/party_lists.h"
 #include "scene/scene_handler.h"
 
