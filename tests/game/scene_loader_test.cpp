@@ -207,6 +207,7 @@ TEST_F(SceneLoaderTest, UnknownWordIsReportedAndItsLineSkipped) {
     EXPECT_GT(RunToEnd(loader), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Wrong Message: musik"), std::string::npos) << err;
+    EXPECT_NE(err.find("scene.txt:3: unknown keyword musik\n"), std::string::npos) << err;
     EXPECT_EQ(loader->Scene()->musicTrack, 2);
 }
 
