@@ -57,21 +57,6 @@ bool Dark(const FramePicture& sheet, int x, int y) {
     return (red * 299 + green * 587 + blue * 114) / 1000 < kMidGrey;
 }
 
-// Writes the picture through a temporary file beside path, so a failed write leaves no half-written file.
-bool WritePngFile(const std::string& path, const PngPicture& picture, std::string& error) {
-    const std::string temporary = path + ".tmp";
-    if (!WritePng(temporary, picture, &error)) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        error = path + ": cannot be written";
-        return false;
-    }
-    return true;
-}
-
 bool ReadFont(const std::string& path, std::vector<uint8_t>& font, std::string& error) {
     std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, error)) {
@@ -139,7 +124,7 @@ int Render(std::span<const std::string> args) {
             picture.pixels.insert(picture.pixels.end(), {level, level, level});
         }
     }
-    if (!WritePngFile(args[3], picture, error)) {
+    if (!WritePng(args[3], picture, &error)) {
         return Fail(error);
     }
     return 0;
@@ -206,7 +191,7 @@ int RunTalkbox(std::span<const std::string> args) {
         picture.pixels.push_back(static_cast<uint8_t>(PixelGreen(pixel)));
         picture.pixels.push_back(static_cast<uint8_t>(PixelBlue(pixel)));
     }
-    if (!WritePngFile(out, picture, error)) {
+    if (!WritePng(out, picture, &error)) {
         return Fail(error);
     }
     return 0;

@@ -42,6 +42,10 @@ extern const char kScriptHelp[];
 int RunMap(std::span<const std::string> args);
 extern const char kMapHelp[];
 
+// char_command.cpp
+int RunChar(std::span<const std::string> args);
+extern const char kCharHelp[];
+
 namespace {
 
 // Every subcommand, one entry each; the declarations of their run functions stand beside them.
@@ -56,6 +60,8 @@ const Command kCommands[] = {
     {"font", "builds and renders the dialogue font (build, render)", kFontHelp, RunFont},
     {"talkbox", "draws a talk box as the game does", kTalkboxHelp, RunTalkbox},
     {"script", "checks a dialogue script file (check)", kScriptHelp, RunScript},
+    {"char", "the playable characters' built-in table, or as a default.txt changes it (list)", kCharHelp,
+     RunChar},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -78,9 +84,17 @@ void PrintOverview(FILE* out) {
     std::fprintf(out, "  %-10s %s\n", "help", "explains a command: morvik-data help [COMMAND]");
 }
 
+const char kHelpHelp[] = "usage: morvik-data help [COMMAND]\n"
+                         "\n"
+                         "Without COMMAND, lists the commands; with one, explains it.\n";
+
 int Help(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintOverview(stdout);
+        return 0;
+    }
+    if (args[0] == "help") {
+        std::fputs(kHelpHelp, stdout);
         return 0;
     }
     const Command* command = FindCommand(args[0]);
