@@ -213,6 +213,8 @@ private:
     int SightRadius() const;
     int FindOpponent() const;
     void PlaySound(int sound);
+    // Stores in the owner a one-shot effect of the sprite file at this character's cell.
+    void ShowEffect(const char* spriteFile);
     int KeywordFrame(const char* keyword, int index) const;
     int Resistance(int element) const;
 
