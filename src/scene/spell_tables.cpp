@@ -1,7 +1,5 @@
 #include "scene/spell_tables.h"
 
-#include <climits>
-
 const int32_t MpCostRelated_UnconfirmedLength[kCostTableEntries] = {
     -1,  1,   -1,  1,   0,   1,   1, // 0 .. 6
     30,  60,  100, 180, 300, 700,    // family 1
@@ -15,10 +13,10 @@ const int32_t MpCostRelated_UnconfirmedLength[kCostTableEntries] = {
     40,  80,  150, 0,   0,   0,      // family 9
 };
 
-int32_t SpellCost(int32_t level, int32_t family) {
+long long SpellCost(int32_t level, int32_t family) {
     const long long index = static_cast<long long>(level) + 6LL * family;
     if (index < 0 || index >= kCostTableEntries) {
-        return INT32_MAX;
+        return kCostOutsideTable;
     }
     return MpCostRelated_UnconfirmedLength[index];
 }

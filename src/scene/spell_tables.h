@@ -28,9 +28,10 @@ constexpr int kCostTableEntries = 80;
 extern const int32_t MpCostRelated_UnconfirmedLength[kCostTableEntries];
 
 // The magic points a spell costs: the table's value at level + 6 x family, stored values included for any
-// family outside 1 .. 9. A pair that reaches no entry of the table costs more than any caster has
-// (INT32_MAX), so such a spell is never cast.
-int32_t SpellCost(int32_t level, int32_t family);
+// family outside 1 .. 9. A pair that reaches no entry of the table costs kCostOutsideTable, more than any
+// caster can have, so such a spell is never cast.
+constexpr long long kCostOutsideTable = INT64_MAX;
+long long SpellCost(int32_t level, int32_t family);
 
 struct SpellStep {
     int8_t dx;
