@@ -96,6 +96,7 @@ private:
     void UpdateMusic();
     void ProcessSessionEvents();
     void RouteMouse();
+    void SidebarKeys();
     void Draw();
     void TakeScreenshot();
 
