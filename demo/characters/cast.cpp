@@ -258,9 +258,10 @@ std::vector<CastMember> Others() {
     goblin.height = 0.78;
     goblin.hair = Hair::None;
     goblin.bareArms = true;
+    goblin.pointedEars = true;
     others.push_back({goblin, "goblin.act",
                       With(Statistics({26, 0, 9, 60, 380, 1, 30, 350, 0, 0, 0, 0, 0}),
-                           {{"@item", {7, 11, 0}}, Sounds(kCroak, kSqueal, kThump, kThump)})});
+                           {{"@item", {7, 11}}, Sounds(kCroak, kSqueal, kThump, kThump)})});
 
     Look skeleton = Person("skeleton", Weapon::Sword,
                            {.skin = {214, 208, 186},
@@ -271,10 +272,10 @@ std::vector<CastMember> Others() {
                             .boots = {170, 164, 144},
                             .arms = {0, 0, 0},
                             .cape = {0, 0, 0},
-                            .metal = {156, 126, 96},
+                            .metal = {150, 140, 124},
                             .wood = {70, 56, 44},
                             .accent = {110, 86, 62},
-                            .glow = {255, 120, 90},
+                            .glow = {232, 230, 214},
                             .eye = {255, 70, 40}});
     skeleton.bulk = 0.8;
     skeleton.hair = Hair::Skull;

@@ -94,10 +94,18 @@ void AddBody(Layers& layers, const Rig& rig, const Look& look, const Inks& inks,
     const Vec3 wh = rig.World(hipCentre), wc = rig.World(chest);
     const Point2 ph = rig.Screen(wh), pc = rig.Screen(wc);
     const Point2 belt = rig.Screen(rig.World(motion.Upper({0, 0.2, (kHipZ + 1.6) * h})));
+    const bool ribs = look.hair == Hair::Skull;
     layers.Add((Rig::Depth(wh) + Rig::Depth(wc)) / 2, [=, &inks](Canvas& canvas) {
         Capsule(canvas, ph, pc, across, inks.body);
         Capsule(canvas, {belt.x - across / 2 + 1.5, belt.y}, {belt.x + across / 2 - 1.5, belt.y}, 1.6,
                 inks.accent);
+        if (ribs) {
+            for (int i = 1; i <= 3; ++i) {
+                const double y = ph.y + (pc.y - ph.y) * (0.25 + i * 0.18);
+                const double x = ph.x + (pc.x - ph.x) * (0.25 + i * 0.18);
+                canvas.Line(x - across / 2 + 2, y, x + across / 2 - 2, y, 1, inks.body.Darkest());
+            }
+        }
     });
 
     if (look.robe) {

@@ -64,6 +64,7 @@ struct Look {
     bool robe = false; // a skirt or robe over the legs
     bool cape = false;
     bool bareArms = false;
+    bool pointedEars = false;
     LookColours colours;
 };
 

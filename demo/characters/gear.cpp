@@ -79,6 +79,14 @@ void DrawHeadFront(Canvas& canvas, const HeadFrame& head, const Look& look, cons
                             static_cast<int>(r * open * 1.4), 1, inks.skin.Darkest());
         }
     } else {
+        if (look.pointedEars) {
+            for (int side : {1, -1}) {
+                const Point2 a = head.At({side * r * 0.7, 0, r * 0.3}),
+                             b = head.At({side * r * 0.7, 0, -r * 0.3});
+                const Point2 tip = head.At({side * (r + 3.2), -0.6, r * 0.45});
+                canvas.FillPolygon({{a.x, a.y}, {tip.x, tip.y}, {b.x, b.y}}, inks.skin.At(0.5));
+            }
+        }
         Ball(canvas, p, r, r * 0.96, inks.skin);
         const double backness = std::max(0.0, -rig.fy);
         switch (look.hair) {

@@ -3,6 +3,7 @@
 
 #include "audio/sound_effects.h"
 #include "audio/track_file.h"
+#include "files/printable_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,7 +51,7 @@ bool MusicObject::LoadTrackPcm(unsigned track, int64_t* size) {
             return true;
         }
     }
-    std::fprintf(stderr, "music: %s: %s\n", name, reason.c_str());
+    std::fprintf(stderr, "music: %s: %s\n", PrintableText(name).c_str(), reason.c_str());
     stream.reset();
     return false;
 }

@@ -1,6 +1,7 @@
 // The sound-effect list "sfx.txt": records "slot name rate", ended by the first slot number below 1.
 #include "audio/sound_effects.h"
 
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 
@@ -24,7 +25,7 @@ void ReadSoundEffectList(UnpackedFileBase* stream, const char* listName,
         }
         if (slot >= kSfxSlots) {
             std::fprintf(stderr, "sfx: %s: slot %d of \"%s\" is above %d, record skipped\n", listName, slot,
-                         name, kSfxSlots - 1);
+                         PrintableText(name).c_str(), kSfxSlots - 1);
             continue;
         }
         IDirectSoundBuffer* sound = load(name, rate);

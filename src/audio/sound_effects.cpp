@@ -1,6 +1,7 @@
 // The sound-effect object, its device, and the loading of one sound file into a buffer.
 #include "audio/sound_effects.h"
 
+#include "files/printable_text.h"
 #include "files/unpacked_file.h"
 #include "winshim/window_shim.h"
 
@@ -130,16 +131,17 @@ IDirectSoundBuffer* RunMenuSound(const char* name, int rate) {
     }
     const int length = stream->ContentSize();
     if (length <= 0) {
-        std::fprintf(stderr, "sfx: %s: empty sound file, not loaded\n", name);
+        std::fprintf(stderr, "sfx: %s: empty sound file, not loaded\n", PrintableText(name).c_str());
         return nullptr;
     }
     if (length > kSfxMaxBytes) {
-        std::fprintf(stderr, "sfx: %s: %d bytes, more than a sound effect may hold, not loaded\n", name,
-                     length);
+        std::fprintf(stderr, "sfx: %s: %d bytes, more than a sound effect may hold, not loaded\n",
+                     PrintableText(name).c_str(), length);
         return nullptr;
     }
     if (rate < 1 || rate > kSfxMaxRate) {
-        std::fprintf(stderr, "sfx: %s: sample rate %d Hz out of range, not loaded\n", name, rate);
+        std::fprintf(stderr, "sfx: %s: sample rate %d Hz out of range, not loaded\n",
+                     PrintableText(name).c_str(), rate);
         return nullptr;
     }
     std::vector<uint8_t> block(static_cast<size_t>(length), 0x80);

@@ -1,22 +1,16 @@
 #include "audio/track_file.h"
 
 #include "audio/adpcm_decoder.h"
-
-namespace {
-
-int32_t ReadInt32(const uint8_t* at) {
-    return static_cast<int32_t>(static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-                                static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24);
-}
-
-} // namespace
+#include "files/byte_reader.h"
 
 TrackHeader ReadTrackHeader(std::span<const uint8_t, kTrackHeaderBytes> bytes) {
+    // The span holds the whole header, so every read succeeds.
     TrackHeader header;
-    header.bits = ReadInt32(bytes.data());
-    header.rate = ReadInt32(bytes.data() + 4);
-    header.channels = ReadInt32(bytes.data() + 8);
-    header.samples = ReadInt32(bytes.data() + 12);
+    ByteReader reader(bytes);
+    reader.Int32(header.bits);
+    reader.Int32(header.rate);
+    reader.Int32(header.channels);
+    reader.Int32(header.samples);
     return header;
 }
 

@@ -1,7 +1,9 @@
 // What a character reads of its scene's grids and selection: squares, the cells ahead, neighbours.
+#include <cstddef>
 #include <cstdlib>
 
 #include "characters/scene_class_user.h"
+#include "characters/sprite_keywords.h"
 #include "graphics/core_act.h"
 #include "scene/messages.h"
 #include "scene/object_list.h"
@@ -15,6 +17,17 @@ const DirectionStep CollisionHelper_ARRAY[8][2] = {
     {{0, 2}, {1, 2}},   {{-1, 2}, {-1, 2}}, {{-1, 1}, {-1, 0}}, {{-1, -1}, {-1, -1}},
     {{0, -1}, {1, -1}}, {{2, -1}, {2, -1}}, {{2, 0}, {2, 1}},   {{2, 2}, {2, 2}},
 };
+
+int DirectionOfOffset(int dx, int dy) {
+    const int sx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    const int sy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    for (int d = 0; d < 8; ++d) {
+        if (DirectionalTuples[d].dx == sx && DirectionalTuples[d].dy == sy) {
+            return d;
+        }
+    }
+    return -1;
+}
 
 bool SceneClassUser::Passable(int x, int y) const {
     if (scene == nullptr) {
@@ -136,7 +149,39 @@ int SceneClassUser::SightRadius() const {
 }
 
 int SceneClassUser::FindOpponent() const {
-    return path != nullptr ? path->FindObjectByFlags(cellX, cellY, SightRadius(), flags) : -1;
+    if (path == nullptr || !OpponentNear(SightRadius())) {
+        return -1;
+    }
+    return path->FindObjectByFlags(cellX, cellY, SightRadius(), flags);
+}
+
+bool SceneClassUser::OpponentNear(int radius) const {
+    // The search only looks at cells within radius steps, each step one cell in any direction: when no
+    // cell of that square holds an opponent it finds none, and the scan is far cheaper than the search.
+    // Hostile characters search on every idle tick, so this is most of a battle's thinking.
+    const int side = Side();
+    if (radius < 1 || (side != kSideParty && side != kSideHostile) || !ObjectList) {
+        return false;
+    }
+    const int wanted = side == kSideParty ? kSideHostile : kSideParty;
+    const int width = scene->Width();
+    const int height = scene->Height();
+    const int x0 = cellX - radius < 0 ? 0 : cellX - radius;
+    const int y0 = cellY - radius < 0 ? 0 : cellY - radius;
+    const long long x1 = static_cast<long long>(cellX) + radius;
+    const long long y1 = static_cast<long long>(cellY) + radius;
+    const int16_t* cells = scene->CollisionCells();
+    for (int y = y0; y <= y1 && y < height; ++y) {
+        const int16_t* row = cells + static_cast<ptrdiff_t>(y) * width;
+        for (int x = x0; x <= x1 && x < width; ++x) {
+            const int value = row[x];
+            if (value >= 0 && value != objectId &&
+                static_cast<int>(ObjectList[value].flags & kObjectSideMask) == wanted) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 void SceneClassUser::PlaySound(int sound) {
@@ -146,15 +191,8 @@ void SceneClassUser::PlaySound(int sound) {
 }
 
 int SceneClassUser::KeywordFrame(const char* keyword, int index) const {
-    if (sprite == nullptr || sprite->Actions() == nullptr) {
-        return 0;
-    }
-    const int action = sprite->GetActionIndexByName(keyword);
-    if (action < 0) {
-        return 0;
-    }
-    const ActAction& found = sprite->Actions()[action];
-    return index >= 0 && index < static_cast<int>(found.frames.size()) ? found.frames[index] : 0;
+    return sprite != nullptr ? SpriteKeywordFrame(sprite->Actions(), sprite->ActionCount(), keyword, index)
+                             : 0;
 }
 
 int SceneClassUser::SpriteKeyword(const char* keyword) const {

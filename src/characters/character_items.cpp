@@ -7,6 +7,7 @@
 #include "characters/equipment.h"
 #include "characters/game_window_spellcast.h"
 #include "characters/scene_class_user.h"
+#include "characters/sprite_keywords.h"
 #include "core/item_table.h"
 #include "core/message_box.h"
 #include "core/min_max.h"
@@ -27,9 +28,6 @@ constexpr int kMagicSlots = 4;
 constexpr int kQuickUseEntries = 19;
 constexpr int kFirstParameterOfAttributes = 5;
 constexpr int kAttributeValues = 14;
-
-// The "@res-" keywords by element number 1..5 (0 unused).
-constexpr const char* ListOfResistances[6] = {nullptr, "@res-f", "@res-i", "@res-li", "@res-w", "@res-la"};
 
 int32_t Clamped(long long value) {
     return static_cast<int32_t>(value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : value);
@@ -58,7 +56,7 @@ int Damage(int value, int resistance) {
 } // namespace
 
 int SceneClassUser::Resistance(int element) const {
-    if (element < 1 || element > 5) {
+    if (element < 1 || element > kElementCount) {
         return 0;
     }
     const int value = SpriteKeyword(ListOfResistances[element]);

@@ -16,22 +16,15 @@
 namespace {
 
 constexpr int kActionWalk = 32000;
-constexpr int kActionStep = 32004;
 constexpr int kActionGoNextTo = 32007;
 constexpr int kActionUse = 32008;
-constexpr int kActionStrikeNeighbour = 32009;
 constexpr int kActionStrike = 32010;
 constexpr int kActionApproach = 32015;
-constexpr int kActionDamage = 32021;
-constexpr int kActionWait = 32024;
 constexpr int kActionTalk = 32025;
 constexpr int kActionAnswer = 32026;
 constexpr int kActionCastAnimation = 32028;
 constexpr int kActionShowFrame = 32039;
 constexpr int kActionSatt = 32040;
-constexpr int kActionGuard = 32042;
-constexpr int kLevelUpSound = 73;
-constexpr int kInsertMoveLimit = 99;
 constexpr int kSelectionLast = SceneHandler::kSelectionEntries - 2; // entry 30, the 31st
 
 bool IsBlowInProgress(int action) {

@@ -23,10 +23,6 @@ constexpr int kActionGoNextTo = 32007;
 constexpr int kActionTalk = 32025;
 constexpr int kActionCastAnimation = 32028;
 
-int Sign(int value) {
-    return value > 0 ? 1 : value < 0 ? -1 : 0;
-}
-
 } // namespace
 
 void SceneClassUser::Think() {
@@ -132,13 +128,9 @@ void SceneClassUser::Cast(int targetId) {
     }
     // Face the target; when both halved cells coincide no direction has the signs (0, 0) and the
     // character keeps its facing.
-    const int sx = Sign(cellX / 2 - target->cellX / 2);
-    const int sy = Sign(cellY / 2 - target->cellY / 2);
-    for (int d = 0; d < 8 && (sx != 0 || sy != 0); ++d) {
-        if (DirectionalTuples[d].dx == sx && DirectionalTuples[d].dy == sy) {
-            direction = (d - 4) & 7;
-            break;
-        }
+    const int away = DirectionOfOffset(cellX / 2 - target->cellX / 2, cellY / 2 - target->cellY / 2);
+    if (away >= 0) {
+        direction = (away - 4) & 7;
     }
     StoreInOwner(owner, new AnimationSpell(spriteFile, targetX, targetY));
     Wait(96);

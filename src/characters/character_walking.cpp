@@ -26,19 +26,6 @@ constexpr int kApproachStandFrom = 8;
 constexpr int kWayWaitTicks = 16;
 constexpr uint32_t kClickKindGate = 0x50;
 
-int Sign(int value) {
-    return value > 0 ? 1 : value < 0 ? -1 : 0;
-}
-
-int DirectionOfSigns(int sx, int sy) {
-    for (int d = 0; d < 8; ++d) {
-        if (DirectionalTuples[d].dx == sx && DirectionalTuples[d].dy == sy) {
-            return d;
-        }
-    }
-    return 0;
-}
-
 } // namespace
 
 void SceneClassUser::PlanWalk(int x, int y, bool aroundCharacters) {
@@ -207,7 +194,9 @@ void SceneClassUser::WaitForWay(int tick) {
 }
 
 void SceneClassUser::GoNextToSquare(int x, int y) {
-    const int start = DirectionOfSigns(Sign(cellX - x), Sign(cellY - y));
+    // Direction 0 when the character stands on the square itself.
+    const int offset = DirectionOfOffset(cellX - x, cellY - y);
+    const int start = offset < 0 ? 0 : offset;
     for (int turn = 0; turn < 8; ++turn) {
         const DirectionStep step = DirectionalTuples[(start + turn) & 7];
         const int tx = x + 2 * step.dx;
@@ -229,8 +218,8 @@ void SceneClassUser::Approach(int targetId) {
     }
     const int tx = target->cellX;
     const int ty = target->cellY;
-    const int sx = Sign(cellX - tx);
-    const int sy = Sign(cellY - ty);
+    const int sx = cellX > tx ? 1 : cellX < tx ? -1 : 0;
+    const int sy = cellY > ty ? 1 : cellY < ty ? -1 : 0;
     // The side characters last came from is tried first, so a crowd spreads round its target.
     int d = OrientationRelated & 7;
     for (int turn = 0; turn < 8; ++turn) {

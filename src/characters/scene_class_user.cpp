@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "characters/character_records.h"
+#include "characters/sprite_keywords.h"
 #include "core/pseudo_rng.h"
+#include "files/printable_text.h"
 #include "graphics/bmp_image.h"
 #include "graphics/core_act.h"
 #include "scene/camera_base.h"
@@ -76,7 +78,7 @@ SceneClassUser::SceneClassUser(int x, int y, const char* name, int objectFlags, 
     } else {
         if (name != nullptr && std::strlen(name) >= kSpriteNameSize) {
             std::fprintf(stderr, "characters: sprite file name \"%s\" is longer than %d characters; cut\n",
-                         name, kSpriteNameSize - 1);
+                         PrintableText(name).c_str(), kSpriteNameSize - 1);
         }
         CopyName(spriteNames[0], name);
         CopyName(spriteNames[1], name);
@@ -165,15 +167,17 @@ void SceneClassUser::LoadSprite(int kind, bool takeStats) {
                      wanted);
     }
     if (takeStats) {
+        const CharacterSpriteKeywords keywords =
+            ReadCharacterSpriteKeywords(sprite->Actions(), sprite->ActionCount());
         stats = NumericalCharacterStats{};
-        stats.HitPoints = stats.MaxHitPoints = SpriteKeyword("@hp");
-        stats.MagicPoints = stats.MaxMagicPoints = SpriteKeyword("@mp");
-        stats.Power = SpriteKeyword("@power");
-        stats.Speed = SpriteKeyword("@speed");
-        stats.ToHit = SpriteKeyword("@tohit");
-        stats.Guard = SpriteKeyword("@guard");
-        stats.Eye = SpriteKeyword("@eye");
-        stats.AddExp = SpriteKeyword("@addexp");
+        stats.HitPoints = stats.MaxHitPoints = keywords.hp;
+        stats.MagicPoints = stats.MaxMagicPoints = keywords.mp;
+        stats.Power = keywords.power;
+        stats.Speed = keywords.speed;
+        stats.ToHit = keywords.toHit;
+        stats.Guard = keywords.guard;
+        stats.Eye = keywords.eye;
+        stats.AddExp = keywords.addExp;
     }
     for (int slot = 0; slot < kActionSlots; ++slot) {
         const char* actionName =

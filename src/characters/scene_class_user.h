@@ -82,6 +82,8 @@ struct DirectionStep {
 };
 extern const DirectionStep DirectionalTuples[8];
 extern const DirectionStep CollisionHelper_ARRAY[8][2];
+// The direction whose unit step has the signs of (dx, dy), or -1 for (0, 0).
+int DirectionOfOffset(int dx, int dy);
 
 class SceneClassUser : public EventHandler, public GameWindowBase {
 public:
@@ -212,6 +214,8 @@ private:
     void MarkSquare();
     int SightRadius() const;
     int FindOpponent() const;
+    // Whether a cell within radius (in x and y) holds an object of the opposite side.
+    bool OpponentNear(int radius) const;
     void PlaySound(int sound);
     // Stores in the owner a one-shot effect of the sprite file at this character's cell.
     void ShowEffect(const char* spriteFile);

@@ -6,6 +6,7 @@
 #include "core/inventory_item.h"
 #include "core/message_box.h"
 #include "core/pseudo_rng.h"
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "graphics/core_act.h"
@@ -75,7 +76,7 @@ int ReadValueList(UnpackedFileBase* stream, int32_t* values, const char* listNam
             ReadInterpolatableString(stream, "%63s", word);
             if (!reportedWord) {
                 std::fprintf(stderr, "item: %s: item %d: \"%s\" in the value list is not a number; skipped\n",
-                             listName, itemNumber, word);
+                             listName, itemNumber, PrintableText(word).c_str());
                 reportedWord = true;
             }
             continue;

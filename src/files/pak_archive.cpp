@@ -1,5 +1,6 @@
 #include "files/pak_archive.h"
 
+#include "files/byte_reader.h"
 #include "files/entry_streams.h"
 #include "files/file_handles.h"
 #include "files/handle_streams.h"
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 UnpackedFilePakStruct* GlobalUnpackedFilePakStruct = nullptr;
 
@@ -16,11 +18,6 @@ namespace {
 // A record: the name length, the type, the data offset, the stored length and the content size (four bytes
 // each), then the name from byte 14.
 constexpr size_t kPakRecordNameOffset = 14;
-
-uint32_t ReadU32(const uint8_t* bytes) {
-    return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-           static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-}
 
 // Whether a record's data lie inside an archive of archiveLength bytes and its sizes can be streamed. A
 // compressed group of at most 17 bytes yields at most 136, so a content size beyond eight times the stored
@@ -50,8 +47,11 @@ int64_t ParseDirectory(const std::vector<uint8_t>& directory, int32_t count, int
         if (directory.size() - at < kPakRecordFixedSize + nameLength) {
             break; // the name runs past the directory
         }
-        ArchiveEntry entry{record[1], ReadU32(record + 2), ReadU32(record + 6), ReadU32(record + 10),
-                           nullptr};
+        ArchiveEntry entry{record[1], 0, 0, 0, nullptr};
+        const std::span<const uint8_t> fixed(record, kPakRecordFixedSize);
+        ReadU32At(fixed, 2, entry.dataOffset);
+        ReadU32At(fixed, 6, entry.storedLength);
+        ReadU32At(fixed, 10, entry.contentSize);
         at += kPakRecordFixedSize + nameLength;
         if (!ValidRecord(entry, archiveLength)) {
             continue;
@@ -80,41 +80,74 @@ void Register(std::unique_ptr<UnpackedFilePakStruct> archive) {
 
 } // namespace
 
+namespace {
+
+// Reports why a stream is not an archive: to reason when the caller asked for it, else on standard error.
+std::unique_ptr<UnpackedFilePakStruct> Refuse(const char* archiveName, const std::string& text,
+                                              std::string* reason, bool quiet = false) {
+    if (reason != nullptr) {
+        *reason = text;
+    } else if (!quiet) {
+        std::fprintf(stderr, "pak: %s: %s\n", archiveName, text.c_str());
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::unique_ptr<UnpackedFilePakStruct> ReadPakDirectory(std::unique_ptr<UnpackedFileBase> stream,
-                                                        const char* archiveName) {
+                                                        const char* archiveName, std::string* reason) {
     if (stream == nullptr) {
         return nullptr;
     }
     stream->setFilePointer(0, 2);
     int32_t length = stream->getFilePointer();
     if (length < kPakTrailerSize) {
-        std::fprintf(stderr, "pak: %s: %d bytes is too short for an archive\n", archiveName,
-                     length < 0 ? 0 : length);
-        return nullptr;
+        return Refuse(archiveName,
+                      std::to_string(length < 0 ? 0 : length) + " bytes is too short for an archive", reason);
     }
     uint8_t trailer[8];
     stream->setFilePointer(-kPakTrailerSize, 2);
     if (stream->readFile(trailer, 8) != 8) {
-        std::fprintf(stderr, "pak: %s: cannot read the archive trailer\n", archiveName);
-        return nullptr;
+        return Refuse(archiveName, "cannot read the archive trailer", reason);
     }
-    uint32_t directoryOffset = ReadU32(trailer);
-    auto count = static_cast<int32_t>(ReadU32(trailer + 4));
-    if (count <= 0) {
-        return nullptr;
+    uint32_t directoryOffset = 0;
+    uint32_t rawCount = 0;
+    ReadU32At(trailer, 0, directoryOffset);
+    ReadU32At(trailer, 4, rawCount);
+    auto count = static_cast<int32_t>(rawCount);
+    if (count == 0) {
+        return Refuse(archiveName, "holds no entries", reason, true);
+    }
+    if (count < 0) {
+        return Refuse(archiveName, "not an archive (its trailer gives " + std::to_string(count) + " records)",
+                      reason);
+    }
+    const uint32_t directoryEnd = static_cast<uint32_t>(length - kPakTrailerSize);
+    if (directoryOffset > directoryEnd) {
+        return Refuse(archiveName,
+                      "not an archive (its trailer puts the directory at byte " +
+                          std::to_string(directoryOffset) + " of " + std::to_string(length) + ")",
+                      reason);
+    }
+    // Every record takes at least its fixed bytes, so a larger count is not a damaged directory but a file
+    // that is no archive (or one cut short, whose last bytes are no trailer).
+    if (static_cast<uint64_t>(count) * kPakRecordFixedSize > directoryEnd - directoryOffset) {
+        return Refuse(archiveName,
+                      "not an archive (its trailer promises " + std::to_string(count) +
+                          " records, more than " + std::to_string(directoryEnd - directoryOffset) +
+                          " bytes of directory can hold)",
+                      reason);
     }
     auto archive = std::make_unique<UnpackedFilePakStruct>();
     archive->archiveName = archiveName;
-    uint32_t directoryEnd = static_cast<uint32_t>(length - kPakTrailerSize);
-    std::vector<uint8_t> directory;
-    if (directoryOffset <= directoryEnd) {
-        // No more than count records of at most 270 bytes can be read, however far the trailer lies.
-        uint64_t longest = static_cast<uint64_t>(count) * (kPakRecordFixedSize + 255);
-        directory.resize(static_cast<size_t>(std::min<uint64_t>(directoryEnd - directoryOffset, longest)));
-        stream->setFilePointer(static_cast<int32_t>(directoryOffset), 0);
-        int32_t got = stream->readFile(directory.data(), static_cast<int>(directory.size()));
-        directory.resize(got < 0 ? 0 : static_cast<size_t>(got));
-    }
+    // No more than count records of at most 270 bytes can be read, however far the trailer lies.
+    const uint64_t longest = static_cast<uint64_t>(count) * (kPakRecordFixedSize + 255);
+    std::vector<uint8_t> directory(
+        static_cast<size_t>(std::min<uint64_t>(directoryEnd - directoryOffset, longest)));
+    stream->setFilePointer(static_cast<int32_t>(directoryOffset), 0);
+    int32_t got = stream->readFile(directory.data(), static_cast<int>(directory.size()));
+    directory.resize(got < 0 ? 0 : static_cast<size_t>(got));
     int64_t bad = ParseDirectory(directory, count, length, *archive);
     if (bad > 0) {
         std::fprintf(stderr, "pak: %s: %lld bad directory records skipped\n", archiveName,

@@ -59,10 +59,13 @@ void ProcessPakFile(const char* name);
 int32_t ReadFileFixedSize(const char* path, unsigned flags, unsigned mode);
 
 // Reads the directory of the archive stream covers, keeping the valid records. Returns null when the stream
-// is too short for a trailer (with a line on standard error) or its trailer gives no entries. Used by
-// LoadAndClosePak and by the content tool to list an archive.
+// is not an archive: too short for a trailer, a trailer that puts the directory past the end or promises
+// more records than the file can hold or a negative count (each with a line on standard error), or a
+// trailer that gives no entries (silently). With reason given, the line's text goes there instead ("not an
+// archive ..." or "holds no entries"). Used by LoadAndClosePak and by the content tool.
 std::unique_ptr<UnpackedFilePakStruct> ReadPakDirectory(std::unique_ptr<UnpackedFileBase> stream,
-                                                        const char* archiveName);
+                                                        const char* archiveName,
+                                                        std::string* reason = nullptr);
 
 // A new stream over one entry of archive: stored or compressed by the entry's type, null for other types.
 UnpackedFileBase* OpenArchiveEntry(UnpackedFilePakStruct* archive, const ArchiveEntry& entry, int bufferSize);

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
 
 #include "audio/music.h"
 #include "core/item_table.h"
+#include "core/message_box.h"
 #include "core/session_globals.h"
 #include "core/tick_input.h"
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "game/scene_instance.h"
@@ -123,6 +127,36 @@ void CoreGameClass::StartNewGame() {
     }
 }
 
+void CoreGameClass::CheckStartScene() {
+    if (startSceneChecked || result != kResultSessionRuns) {
+        return;
+    }
+    const SceneHandler* scene = FocusedScene();
+    if (scene == nullptr) {
+        // Still loading while a loader exists or the session's events (the loader's end, the scene's
+        // focus) wait for the next tick.
+        if (QueuedCount() > 0) {
+            return;
+        }
+        for (int i = 0; i < Objects().Count(); ++i) {
+            if (dynamic_cast<const SceneInstance*>(Objects().At(i)) != nullptr) {
+                return;
+            }
+        }
+    }
+    startSceneChecked = true;
+    if (scene != nullptr && scene->Camera() != nullptr) {
+        return;
+    }
+    // Without a camera nothing of the scene is ever drawn: a new game would wait before a black screen for
+    // ever. Whatever scene.txt holds or lacks, the player is told and goes back to the start menu.
+    const std::string text = "The start scene \"" + PrintableText(CurrentSceneName) +
+                             "\" cannot be shown: \"scene.txt\" is missing, has no section of that name, or "
+                             "its section sets no camera.";
+    WrapperMessageBoxA(text.c_str(), "scene.txt");
+    result = kResultSessionToStartMenu;
+}
+
 void CoreGameClass::InitializeNewGameConstants() {
     if (GameFlags == nullptr) {
         GameFlags = std::make_unique<int32_t[]>(kGameFlagCount);
@@ -171,6 +205,7 @@ int CoreGameClass::runTick() {
         music->UpdateSoundBuffer();
     }
     CallsLoadSceneEtc();
+    CheckStartScene();
     if (draw != 0) {
         Draw();
     }
@@ -202,11 +237,11 @@ void CoreGameClass::TakeScreenshot() {
         std::snprintf(ScreenshotFilename, kScreenshotFilenameSize, "morvik#%d.bmp",
                       static_cast<int>(ScreenshotCounter));
         ++ScreenshotCounter;
-        std::FILE* existing = std::fopen(ScreenshotFilename, "rb");
-        if (existing == nullptr) {
+        // Looked up without opening: a FIFO of that name would make an open wait for a writer.
+        struct stat existing {};
+        if (stat(ScreenshotFilename, &existing) != 0) {
             break;
         }
-        std::fclose(existing);
     }
     SaveScreenshot(ScreenshotFilename);
 }

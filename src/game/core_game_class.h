@@ -93,6 +93,7 @@ private:
     void ReadStartSceneName();
     void LoadSprites();
     void StartNewGame();
+    void CheckStartScene();
     void UpdateMusic();
     void ProcessSessionEvents();
     void RouteMouse();
@@ -124,6 +125,7 @@ private:
     int32_t cursorCounter = 0;
     int32_t result = 0;
     int32_t loadingProgress = 0;
+    bool startSceneChecked = false; // the start scene has been found showable, or the session left
     std::unique_ptr<CoreActClass> cursorSprites;
     std::unique_ptr<CoreActClass> loadingBarSprites;
     const ImageVectorWithHeader* cursorImage = nullptr;

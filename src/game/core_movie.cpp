@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "core/tick_input.h"
+#include "files/printable_text.h"
 #include "files/unpacked_file.h"
 #include "graphics/pixel_format.h"
 #include "graphics/resource_bytes.h"
@@ -70,7 +71,7 @@ CoreMovieClass::~CoreMovieClass() {
 }
 
 void CoreMovieClass::Report(const std::string& reason) const {
-    std::fprintf(stderr, "movie: %s: %s\n", movieName.c_str(), reason.c_str());
+    std::fprintf(stderr, "movie: %s: %s\n", PrintableText(movieName.c_str()).c_str(), reason.c_str());
     std::fflush(stderr);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/message_box.h"
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "scene/camera_base.h"
@@ -43,7 +44,7 @@ SceneInstance::SceneInstance(const char* name) : slot(NewSceneIndex++ % kSlots +
     const char* given = name != nullptr ? name : "";
     if (std::strlen(given) >= sceneName.size()) {
         std::fprintf(stderr, "scene: scene.txt: the scene name \"%s\" is longer than %d characters; cut\n",
-                     given, kNameLength - 1);
+                     PrintableText(given).c_str(), kNameLength - 1);
     }
     std::strncpy(sceneName.data(), given, sceneName.size() - 1);
     sceneBeforeHandOver = std::make_unique<SceneHandler>(sceneName.data());
@@ -201,7 +202,7 @@ void SceneInstance::ParseSceneTxt() {
             // Without its section the scene stays empty; it is handed over at once rather than searched
             // for again every frame.
             std::fprintf(stderr, "scene: scene.txt: no section \"#%s\"; the scene is left empty\n",
-                         sceneName.data());
+                         PrintableText(sceneName.data()).c_str());
             HandOver();
             return;
         }

@@ -5,6 +5,7 @@
 
 #include "characters/scene_class_user.h"
 #include "core/message_box.h"
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 #include "game/scene_instance.h"
@@ -130,8 +131,8 @@ void SceneInstance::RunKnownKeyword(int code) {
         const int flag = ReadNumber();
         const int value = ReadNumber();
         if (!SetGameFlag(flag, value) && GameFlags != nullptr) {
-            std::fprintf(stderr, "scene: scene.txt: #%s: flag %d is outside 0 to %d; not set\n", SceneName(),
-                         flag, kGameFlagCount - 1);
+            std::fprintf(stderr, "scene: scene.txt: #%s: flag %d is outside 0 to %d; not set\n",
+                         PrintableText(SceneName()).c_str(), flag, kGameFlagCount - 1);
         }
         break;
     }
@@ -225,7 +226,7 @@ void SceneInstance::ReadName(char* out, int size, const char* what) {
     ReadArgumentWord(word);
     if (static_cast<int>(std::strlen(word)) >= size) {
         std::fprintf(stderr, "scene: scene.txt: #%s: the %s \"%s\" is longer than %d characters; cut\n",
-                     SceneName(), what, word, size - 1);
+                     PrintableText(SceneName()).c_str(), what, PrintableText(word).c_str(), size - 1);
     }
     std::snprintf(out, static_cast<size_t>(size), "%s", word);
 }

@@ -1,5 +1,6 @@
 #include "graphics/act_caches.h"
 
+#include "files/printable_text.h"
 #include "files/unpacked_file.h"
 #include "graphics/resource_bytes.h"
 #include "winshim/window_shim.h"
@@ -23,7 +24,7 @@ std::forward_list<ActDescriptor> g_uncachedDescriptors;
 bool LoadSprites(const char* name, int xAdjust, int yAdjust, SpriteSet& sprites) {
     std::vector<uint8_t> bytes;
     if (!ReadWholeResource(name, bytes)) {
-        std::fprintf(stderr, "act: %s: cannot open the sprite data file\n", name);
+        std::fprintf(stderr, "act: %s: cannot open the sprite data file\n", PrintableText(name).c_str());
         return false;
     }
     DecodeSpriteDataFile(bytes, name, xAdjust, yAdjust, sprites);
@@ -43,7 +44,7 @@ const ActDescriptor* AcquireActDescriptor(const char* name) {
     std::unique_ptr<UnpackedFileBase> stream(
         UnpackedFileBase::LoadFileFromArchive(name, kResourceBufferSize));
     if (stream == nullptr) {
-        std::fprintf(stderr, "act: %s: cannot open the descriptor\n", name);
+        std::fprintf(stderr, "act: %s: cannot open the descriptor\n", PrintableText(name).c_str());
         return nullptr;
     }
     ActDescriptor descriptor;

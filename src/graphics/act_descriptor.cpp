@@ -1,5 +1,6 @@
 #include "graphics/act_descriptor.h"
 
+#include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
 
@@ -118,7 +119,7 @@ int ReadActionLines(UnpackedFileBase* stream, const char* name, std::vector<ActA
         const bool nameFits = ReadWord(stream, action.name);
         if (action.name.empty()) {
             if (actions != nullptr) {
-                std::fprintf(stderr, "act: %s: no \"end\" line\n", name);
+                std::fprintf(stderr, "act: %s: no \"end\" line\n", PrintableText(name).c_str());
             }
             return count;
         }
@@ -131,13 +132,13 @@ int ReadActionLines(UnpackedFileBase* stream, const char* name, std::vector<ActA
             continue;
         }
         if (!nameFits) {
-            std::fprintf(stderr,
-                         "act: %s: an action name is longer than %zu characters; it is cut to \"%s\"\n", name,
-                         kMaxActWordLength, action.name.c_str());
+            std::fprintf(
+                stderr, "act: %s: an action name is longer than %zu characters; it is cut to \"%s\"\n",
+                PrintableText(name).c_str(), kMaxActWordLength, PrintableText(action.name.c_str()).c_str());
         }
         if (!framesRead) {
-            std::fprintf(stderr, "act: %s: action \"%s\": unexpected text instead of an image number\n", name,
-                         action.name.c_str());
+            std::fprintf(stderr, "act: %s: action \"%s\": unexpected text instead of an image number\n",
+                         PrintableText(name).c_str(), PrintableText(action.name.c_str()).c_str());
         }
         actions->push_back(std::move(action));
     }
@@ -148,8 +149,8 @@ int ReadActionLines(UnpackedFileBase* stream, const char* name, std::vector<ActA
 bool ReadActDescriptor(UnpackedFileBase* stream, const char* name, ActDescriptor& descriptor) {
     descriptor = ActDescriptor{};
     if (!ReadWord(stream, descriptor.spriteFile)) {
-        std::fprintf(stderr, "act: %s: the sprite data file name is longer than %zu characters\n", name,
-                     kMaxActWordLength);
+        std::fprintf(stderr, "act: %s: the sprite data file name is longer than %zu characters\n",
+                     PrintableText(name).c_str(), kMaxActWordLength);
         descriptor = ActDescriptor{};
         return false;
     }
@@ -157,7 +158,7 @@ bool ReadActDescriptor(UnpackedFileBase* stream, const char* name, ActDescriptor
         !ReadNumber(stream, descriptor.yAdjust) || !ReadNumber(stream, descriptor.imagesPerDirection)) {
         std::fprintf(stderr,
                      "act: %s: the first line must be: sprite-file x-adjust y-adjust images-per-direction\n",
-                     name);
+                     PrintableText(name).c_str());
         descriptor = ActDescriptor{};
         return false;
     }

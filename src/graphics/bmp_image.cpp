@@ -1,5 +1,7 @@
 #include "graphics/bmp_image.h"
 
+#include "files/byte_reader.h"
+#include "files/printable_text.h"
 #include "graphics/pixel_format.h"
 #include "graphics/resource_bytes.h"
 
@@ -13,13 +15,8 @@ namespace {
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
 
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
 BitmapHandle Reject(const char* name, const char* reason) {
-    std::fprintf(stderr, "bmp: %s: %s\n", name, reason);
+    std::fprintf(stderr, "bmp: %s: %s\n", PrintableText(name).c_str(), reason);
     return nullptr;
 }
 
@@ -64,12 +61,18 @@ BitmapHandle UnpackedFileBitmap::ParseBmpBytes(std::span<const uint8_t> bytes, c
     if (bytes.size() < kFileHeaderSize + kInfoHeaderSize) {
         return Reject(name, "truncated header");
     }
-    const uint8_t* info = bytes.data() + kFileHeaderSize;
-    const auto width = static_cast<int32_t>(ReadU32(info + 4));
-    const auto height = static_cast<int32_t>(ReadU32(info + 8));
+    const std::span<const uint8_t> info = bytes.subspan(kFileHeaderSize, kInfoHeaderSize);
+    uint32_t rawWidth = 0;
+    uint32_t rawHeight = 0;
+    uint32_t compression = 0;
+    uint32_t coloursUsed = 0;
+    ReadU32At(info, 4, rawWidth);
+    ReadU32At(info, 8, rawHeight);
+    ReadU32At(info, 16, compression);
+    ReadU32At(info, 32, coloursUsed);
+    const auto width = static_cast<int32_t>(rawWidth);
+    const auto height = static_cast<int32_t>(rawHeight);
     const int bitsPerPixel = info[14];
-    const uint32_t compression = ReadU32(info + 16);
-    const uint32_t coloursUsed = ReadU32(info + 32);
     if (bitsPerPixel != 8) {
         return Reject(name, "only 8-bit palettised images are supported");
     }

@@ -37,13 +37,16 @@ void GameWindow::RenderClippedSprite(int x, int y, const ImageVectorWithHeader* 
     const int spriteWidth = sprite->width;
     int16_t* const* const spriteRows = sprite->rows;
     const int windowWidth = Width();
-    const int spriteLeft = x - sprite->x;
-    const int spriteTop = y - sprite->y;
+    // In 64 bits: a position and a reference point may each be near the ends of the 32-bit range.
+    const int64_t left = static_cast<int64_t>(x) - sprite->x;
+    const int64_t top = static_cast<int64_t>(y) - sprite->y;
     // The scene draws every sprite of the buckets around its camera, most of them beside the window; no
     // run of a row reaches past the sprite's width, so such a sprite needs no walk of its rows.
-    if (spriteLeft >= windowWidth || spriteLeft + spriteWidth <= 0) {
+    if (left >= windowWidth || left + spriteWidth <= 0 || top >= Height() || top + sprite->height <= 0) {
         return;
     }
+    const int spriteLeft = static_cast<int>(left);
+    const int spriteTop = static_cast<int>(top);
     const int firstRow = std::max(0, -spriteTop);
     const int endRow = std::min(sprite->height, Height() - spriteTop);
     for (int r = firstRow; r < endRow; ++r) {

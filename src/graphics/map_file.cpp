@@ -1,56 +1,37 @@
 #include "graphics/map_file.h"
 
+#include "files/byte_reader.h"
+#include "files/printable_text.h"
+
 #include <cstdio>
 
 namespace {
 
-class MapReader {
-public:
-    explicit MapReader(std::span<const uint8_t> bytes) : bytes(bytes) {}
+// Reads count 16-bit words; the caller has checked Has(2 * count).
+template <typename Word>
+void ReadWords(ByteReader& reader, std::vector<Word>& out, size_t count) {
+    out.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        uint16_t word = 0;
+        reader.U16(word);
+        out[i] = static_cast<Word>(word);
+    }
+}
 
-    bool Int16(int& value) {
-        if (bytes.size() - pos < 2) {
-            return false;
-        }
-        value = static_cast<int16_t>(bytes[pos] | bytes[pos + 1] << 8);
-        pos += 2;
-        return true;
-    }
-    bool Has(size_t count) const { return bytes.size() - pos >= count; }
-    bool Skip(size_t count) {
-        if (!Has(count)) {
-            return false;
-        }
-        pos += count;
-        return true;
-    }
-    // Reads count 16-bit words; the caller has checked Has(2 * count).
-    template <typename Word>
-    void Words(std::vector<Word>& out, size_t count) {
-        out.resize(count);
-        for (size_t i = 0; i < count; ++i) {
-            out[i] = static_cast<Word>(bytes[pos + 2 * i] | bytes[pos + 2 * i + 1] << 8);
-        }
-        pos += 2 * count;
-    }
-    void Bytes(std::vector<uint8_t>& out, size_t count) {
-        out.assign(bytes.begin() + static_cast<ptrdiff_t>(pos),
-                   bytes.begin() + static_cast<ptrdiff_t>(pos + count));
-        pos += count;
-    }
-
-private:
+// Reads count bytes; the caller has checked Has(count).
+void ReadBytes(ByteReader& reader, std::vector<uint8_t>& out, size_t count) {
     std::span<const uint8_t> bytes;
-    size_t pos = 0;
-};
+    reader.Bytes(count, bytes);
+    out.assign(bytes.begin(), bytes.end());
+}
 
 bool Refuse(const char* name, const char* reason, MapFileData& map) {
-    std::fprintf(stderr, "map: %s: %s\n", name, reason);
+    std::fprintf(stderr, "map: %s: %s\n", PrintableText(name).c_str(), reason);
     map = MapFileData{};
     return false;
 }
 
-bool ReadSprite(MapReader& reader, MapSprite& sprite) {
+bool ReadSprite(ByteReader& reader, MapSprite& sprite) {
     if (!reader.Int16(sprite.width) || !reader.Int16(sprite.height) || !reader.Int16(sprite.x) ||
         !reader.Int16(sprite.y)) {
         return false;
@@ -63,8 +44,8 @@ bool ReadSprite(MapReader& reader, MapSprite& sprite) {
     if (!reader.Has(pixels + 512)) {
         return false;
     }
-    reader.Bytes(sprite.indices, pixels);
-    reader.Words(sprite.palette, 256);
+    ReadBytes(reader, sprite.indices, pixels);
+    ReadWords(reader, sprite.palette, 256);
     return true;
 }
 
@@ -84,7 +65,7 @@ int PlacementDepthOffset(int layer) {
 
 bool ParseMapFile(std::span<const uint8_t> bytes, const char* name, MapFileData& map) {
     map = MapFileData{};
-    MapReader reader(bytes);
+    ByteReader reader(bytes);
     int tileCount = 0;
     if (!reader.Int16(tileCount) || !reader.Int16(map.width) || !reader.Int16(map.height)) {
         return Refuse(name, "the file ends inside the header", map);
@@ -99,13 +80,13 @@ bool ParseMapFile(std::span<const uint8_t> bytes, const char* name, MapFileData&
     if (!reader.Has(2 * tileWords)) {
         return Refuse(name, "the file ends inside the tile images", map);
     }
-    reader.Words(map.tiles, tileWords);
+    ReadWords(reader, map.tiles, tileWords);
     const size_t cells = static_cast<size_t>(map.width) * static_cast<size_t>(map.height);
     if (!reader.Has(3 * cells)) {
         return Refuse(name, "the file ends inside the cell tables", map);
     }
-    reader.Words(map.tileNumbers, cells);
-    reader.Bytes(map.attributes, cells);
+    ReadWords(reader, map.tileNumbers, cells);
+    ReadBytes(reader, map.attributes, cells);
 
     int spriteCount = 0;
     if (!reader.Int16(spriteCount)) {
@@ -146,8 +127,8 @@ bool ParseMapFile(std::span<const uint8_t> bytes, const char* name, MapFileData&
         map.placements.push_back(placement);
     }
     if (dropped > 0) {
-        std::fprintf(stderr, "map: %s: %d placements name a sprite that does not exist; skipped\n", name,
-                     dropped);
+        std::fprintf(stderr, "map: %s: %d placements name a sprite that does not exist; skipped\n",
+                     PrintableText(name).c_str(), dropped);
     }
     return true;
 }

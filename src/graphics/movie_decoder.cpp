@@ -1,5 +1,7 @@
 #include "graphics/movie_decoder.h"
 
+#include "files/byte_reader.h"
+
 #include <cstring>
 #include <utility>
 
@@ -21,10 +23,11 @@ bool MovieDecoder::Fail(std::string reason) {
 }
 
 bool MovieDecoder::ReadInt16(int& value) {
-    if (data.size() - readPos < 2) {
+    uint16_t raw = 0;
+    if (!ReadU16At(data, readPos, raw)) {
         return false;
     }
-    value = static_cast<int16_t>(data[readPos] | (data[readPos + 1] << 8));
+    value = static_cast<int16_t>(raw);
     readPos += 2;
     return true;
 }
@@ -73,7 +76,8 @@ bool MovieDecoder::ApplyPackets() {
             if (size - readPos < 2) {
                 return Fail("the data end inside a skip packet");
             }
-            const int count = data[readPos] | (data[readPos + 1] << 8);
+            uint16_t count = 0;
+            ReadU16At(data, readPos, count);
             readPos += 2;
             if (count > kPixels - position) {
                 return Fail("a skip packet runs past the frame");

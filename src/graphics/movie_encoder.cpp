@@ -94,10 +94,22 @@ void MovieEncoder::EncodePackets(std::span<const uint8_t> indices, const uint32_
     }
 }
 
+std::vector<uint8_t> MovieEncoder::Header(int frameCount) {
+    std::vector<uint8_t> out;
+    PutInt16(out, frameCount);
+    return out;
+}
+
 std::vector<uint8_t> MovieEncoder::Bytes() const {
     std::vector<uint8_t> out;
     out.reserve(body.size() + 2);
     PutInt16(out, frameCount);
     out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+std::vector<uint8_t> MovieEncoder::TakeFrameBytes() {
+    std::vector<uint8_t> out;
+    out.swap(body);
     return out;
 }

@@ -26,8 +26,14 @@ public:
 
     int FrameCount() const { return frameCount; }
 
-    // The whole movie file for the frames added so far.
+    // The whole movie file for the frames added so far (when TakeFrameBytes was never called).
     std::vector<uint8_t> Bytes() const;
+
+    // For writing a movie while it is encoded, so that memory does not grow with its length: the file's
+    // header for frameCount frames, then after each AddFrame what it added, which TakeFrameBytes hands
+    // out and the encoder forgets.
+    static std::vector<uint8_t> Header(int frameCount);
+    std::vector<uint8_t> TakeFrameBytes();
 
 private:
     void EncodePackets(std::span<const uint8_t> indices, const uint32_t* target);

@@ -4,7 +4,9 @@
 #include "graphics/pixel_format.h"
 #include "graphics/primary_surface.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 void EncodeScreenshot(const uint16_t* pixels, int pitchBytes, std::vector<uint8_t>& file) {
     file.clear();
@@ -47,11 +49,22 @@ void SaveScreenshot(const char* fileName) {
         EncodeScreenshot(lock.Pixels(), lock.Pitch(), file);
     }
     FILE* out = std::fopen(fileName, "wb");
-    if (out == nullptr) {
-        return;
+    bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    int failure = written ? 0 : errno;
+    if (out != nullptr) {
+        if (std::fclose(out) != 0 && written) {
+            written = false;
+            failure = errno;
+        }
+        if (!written) {
+            std::remove(fileName);
+        }
     }
-    const bool written = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    if (std::fclose(out) != 0 || !written) {
-        std::remove(fileName);
+    // A player pressing the key again and again into a folder that refuses files hears of it once.
+    static bool reported = false;
+    if (!written && !reported) {
+        reported = true;
+        std::fprintf(stderr, "screenshot: %s: cannot be written (%s); no more screenshots are reported\n",
+                     fileName, std::strerror(failure));
     }
 }

@@ -10,6 +10,7 @@ constexpr uint32_t kScreenshotFileSize = 921654;
 // green, red turned back to 8 bits in the current pixel format.
 void EncodeScreenshot(const uint16_t* pixels, int pitchBytes, std::vector<uint8_t>& file);
 
-// Writes the primary surface's picture to fileName. Silently does nothing without a surface or when the
-// file cannot be created; a failed write removes the partial file. Called by the session's screenshot key.
+// Writes the primary surface's picture to fileName. Does nothing without a surface; a file that cannot be
+// created or written completely is removed and said so on standard error, the first time only. Called by
+// the session's screenshot key.
 void SaveScreenshot(const char* fileName);

@@ -1,8 +1,11 @@
 #include "graphics/sprite_data_file.h"
 
+#include "files/byte_reader.h"
+#include "files/printable_text.h"
 #include "graphics/pixel_format.h"
 #include "graphics/rle_packets.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -10,32 +13,21 @@ namespace {
 // The decoded indices of the image being read: grown to the largest image met plus 4 bytes, never shrunk.
 std::vector<uint8_t> g_indexScratch;
 
-class Reader {
-public:
-    explicit Reader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+// An image's reference point lies at its stored position less the descriptor's adjustment, both numbers of
+// data files. Any point further than this from the image puts it outside every window, so the difference is
+// clamped here, where the files' numbers meet pixel arithmetic, and no later sum of positions can overflow.
+constexpr int64_t kMaxReferenceOffset = 1 << 24;
 
-    bool Int16(int& value) {
-        if (bytes_.size() - pos_ < 2) {
-            return false;
-        }
-        value = static_cast<int16_t>(bytes_[pos_] | bytes_[pos_ + 1] << 8);
-        pos_ += 2;
-        return true;
-    }
-
-    std::span<const uint8_t> Bytes() const { return bytes_; }
-    size_t& Pos() { return pos_; }
-
-private:
-    std::span<const uint8_t> bytes_;
-    size_t pos_ = 0;
-};
+int ReferenceOffset(int position, int adjust) {
+    return static_cast<int>(
+        std::clamp(static_cast<int64_t>(position) - adjust, -kMaxReferenceOffset, kMaxReferenceOffset));
+}
 
 bool Fail(const char* name, int image, const char* reason) {
     if (image < 0) {
-        std::fprintf(stderr, "act: %s: %s\n", name, reason);
+        std::fprintf(stderr, "act: %s: %s\n", PrintableText(name).c_str(), reason);
     } else {
-        std::fprintf(stderr, "act: %s: image %d: %s\n", name, image, reason);
+        std::fprintf(stderr, "act: %s: image %d: %s\n", PrintableText(name).c_str(), image, reason);
     }
     return false;
 }
@@ -56,7 +48,7 @@ void FreeSpriteSet(SpriteSet& set) {
 
 bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int xAdjust, int yAdjust,
                           SpriteSet& set) {
-    Reader reader(bytes);
+    ByteReader reader(bytes);
     int count = 0;
     if (!reader.Int16(count)) {
         set.solid.assign(1, nullptr);
@@ -100,7 +92,7 @@ bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int 
             g_indexScratch.resize(pixels + 4);
         }
         uint8_t* indices = g_indexScratch.data();
-        const RleResult result = DecodeRlePackets(reader.Bytes(), reader.Pos(), indices, pixels);
+        const RleResult result = DecodeRlePackets(reader.Data(), reader.Cursor(), indices, pixels);
         if (result == RleResult::Truncated) {
             return Fail(name, image, "pixel packets end before the image is complete");
         }
@@ -108,8 +100,8 @@ bool DecodeSpriteDataFile(std::span<const uint8_t> bytes, const char* name, int 
             Fail(name, image, "a pixel packet runs past the image; cut at its end");
         }
         set.info.push_back(SpriteImageInfo{paletteCount, x, y, width, height});
-        const int refX = x - xAdjust;
-        const int refY = y - yAdjust;
+        const int refX = ReferenceOffset(x, xAdjust);
+        const int refY = ReferenceOffset(y, yAdjust);
         set.shadow[static_cast<size_t>(image)] = DecodeShadowSprite(indices, width, height, 1, 0, refX, refY);
         for (size_t k = 0; k < pixels; ++k) {
             if (indices[k] == 1) {

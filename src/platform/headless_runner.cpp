@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -70,6 +71,15 @@ bool ReadWholeFile(const std::string& name, std::string* text) {
     return true;
 }
 
+// Whether two paths given name one file: the same text, or one existing file reached by both.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    std::error_code code;
+    return a == b || std::filesystem::equivalent(a, b, code);
+}
+
 FilePtr OpenOutput(const std::string& name, const char* what) {
     FilePtr out(std::fopen(name.c_str(), "w"), std::fclose);
     if (!out) {
@@ -78,9 +88,10 @@ FilePtr OpenOutput(const std::string& name, const char* what) {
     return out;
 }
 
-void FinishRun() {
+// Finishes the run once; false when one of its outputs could not be written completely.
+bool FinishRun() {
     if (!g_runner) {
-        return;
+        return true;
     }
     std::chrono::duration<double> wall = std::chrono::steady_clock::now() - g_runner->started;
     std::string line = g_runner->session->Finish(wall.count());
@@ -88,7 +99,14 @@ void FinishRun() {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);
     }
+    const bool written = !g_runner->session->OutputsFailed();
     g_runner.reset();
+    return written;
+}
+
+// A program that ends without returning from the game still finishes its run.
+void FinishRunAtExit() {
+    FinishRun();
 }
 
 uint64_t g_sampleSerial = 0; // tick samples taken since the start, in every run
@@ -117,6 +135,13 @@ int plat_runner_start(int argc, char** argv) {
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         g_headless = true;
+    }
+    // A trace over the replay it is made from would destroy the replay as it is read: refused before
+    // anything is opened for writing, and so is a trace into the recording. (A recording cannot come
+    // with a replay.)
+    if (SameFile(options.traceFile, options.replayFile) || SameFile(options.traceFile, options.recordFile)) {
+        std::fprintf(stderr, "platform: --trace must name a file other than --replay's or --record's\n");
+        return 2;
     }
     auto runner = std::make_unique<Runner>();
     RunnerSetup setup;
@@ -155,8 +180,12 @@ int plat_runner_start(int argc, char** argv) {
     }
     runner->session = std::make_unique<RunnerSession>(std::move(setup));
     g_runner = std::move(runner);
-    std::atexit(FinishRun);
+    std::atexit(FinishRunAtExit);
     return 0;
+}
+
+int plat_runner_finish(int exitCode) {
+    return FinishRun() || exitCode != 0 ? exitCode : 1;
 }
 
 bool RunnerOwnsClock() {

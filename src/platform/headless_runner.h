@@ -22,6 +22,12 @@
 // standard error when a switch or the replay file is bad ("replay: FILE:LINE: reason").
 int plat_runner_start(int argc, char** argv);
 
+// Called by main() with the game's exit code when the game returns. Finishes the run (the recording's last
+// line, the trace's flush, the timedemo's figures) and returns the exit code, or 1 when a recording or a
+// trace could not be written completely, which is said on standard error. Without a runner switch it
+// returns exitCode.
+int plat_runner_finish(int exitCode);
+
 // The hooks below are called by the platform functions named with them. In a plain run (no runner
 // switch) each one returns at once and leaves the platform's own behaviour alone.
 

@@ -71,10 +71,12 @@ void RunnerSession::CounterMoved() {
     }
     player->AdvanceTo(counter.Current(), &dueShots);
     for (const std::string& name : dueShots) {
+        std::string reason;
         if (frame.Empty()) {
             std::fprintf(stderr, "replay: shot %s: no frame has been presented yet\n", name.c_str());
-        } else if (!WriteShotBmp(name, frame.Pixels().data(), frame.Width(), frame.Height())) {
-            std::fprintf(stderr, "replay: shot %s: cannot write the file\n", name.c_str());
+        } else if (!WriteShotBmp(name, frame.Pixels().data(), frame.Width(), frame.Height(), &reason)) {
+            std::fprintf(stderr, "replay: shot %s: cannot write the file (%s)\n", name.c_str(),
+                         reason.c_str());
         }
     }
     dueShots.clear();
@@ -105,10 +107,12 @@ std::string RunnerSession::Finish(double wallSeconds) {
         recorder->Quit(counter.Current());
         if (recorder->Failed()) {
             std::fprintf(stderr, "platform: the recording could not be written completely\n");
+            outputsFailed = true;
         }
     }
     if (trace != nullptr && (std::fflush(trace) != 0 || traceFailed)) {
         std::fprintf(stderr, "platform: the trace could not be written completely\n");
+        outputsFailed = true;
     }
     if (!timedemo) {
         return {};

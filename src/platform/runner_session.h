@@ -59,6 +59,8 @@ public:
     // The end of the run: ends the recording, flushes the trace; returns the timedemo line (empty without
     // --timedemo). Diagnostics for writes that failed go to standard error.
     std::string Finish(double wallSeconds);
+    // After Finish: whether the recording or the trace could not be written completely.
+    bool OutputsFailed() const { return outputsFailed; }
 
     int64_t CurrentTick() const { return counter.Current(); }
 
@@ -73,6 +75,7 @@ private:
     std::FILE* trace;
     double (*cpuMs)();
     bool traceFailed = false;
+    bool outputsFailed = false;
     bool keepFrame = false; // trace or shots: keep a copy of the frame presented last
     PresentedFrame frame;
     SampleCounter counter;

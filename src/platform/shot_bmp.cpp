@@ -1,7 +1,8 @@
 #include "platform/shot_bmp.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <cstring>
 
 namespace {
 
@@ -46,12 +47,25 @@ std::vector<uint8_t> EncodeShotBmp(const uint16_t* pixels, int width, int height
     return file;
 }
 
-bool WriteShotBmp(const std::string& path, const uint16_t* pixels, int width, int height) {
+bool WriteShotBmp(const std::string& path, const uint16_t* pixels, int width, int height,
+                  std::string* reason) {
     std::vector<uint8_t> file = EncodeShotBmp(pixels, width, height);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(path.c_str(), "wb"), std::fclose);
-    if (!out) {
-        return false;
+    // Written beside the target and renamed over it once complete: a failed shot leaves no part of a file.
+    const std::string partial = path + ".partial";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    bool written = out != nullptr && std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    int failure = written ? 0 : errno;
+    if (out != nullptr && std::fclose(out) != 0 && written) {
+        written = false;
+        failure = errno;
     }
-    bool written = std::fwrite(file.data(), 1, file.size(), out.get()) == file.size();
-    return std::fclose(out.release()) == 0 && written;
+    if (written && std::rename(partial.c_str(), path.c_str()) != 0) {
+        written = false;
+        failure = errno;
+    }
+    if (!written) {
+        std::remove(partial.c_str());
+        *reason = std::strerror(failure);
+    }
+    return written;
 }

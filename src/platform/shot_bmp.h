@@ -10,5 +10,8 @@
 // The whole file for a frame of width x height packed pixels; rows are padded to four bytes.
 std::vector<uint8_t> EncodeShotBmp(const uint16_t* pixels, int width, int height);
 
-// Writes the file; false when it cannot be created or written. Called by the headless runner.
-bool WriteShotBmp(const std::string& path, const uint16_t* pixels, int width, int height);
+// Writes the file through a temporary one beside it, renamed over path once complete; false with the
+// system's reason when it cannot be created or written, leaving no part of a file. Called by the headless
+// runner.
+bool WriteShotBmp(const std::string& path, const uint16_t* pixels, int width, int height,
+                  std::string* reason);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "files/printable_text.h"
 #include "scene/messages.h"
 #include "scene/party_lists.h"
 #include "scene/scene_handler.h"
@@ -75,7 +76,7 @@ void SceneClassGate::PassThrough(long long actorId) {
     owner->primarySwitchSingleParam(MsgOpenScene, AsParam(destinationName.data()), AsParam(&destination));
     if (destination == nullptr) {
         std::fprintf(stderr, "scene: gate: the scene \"%s\" cannot be opened; nobody goes through\n",
-                     destinationName.data());
+                     PrintableText(destinationName.data()).c_str());
         return;
     }
     SceneHandler* scene = SceneOf(owner);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "files/printable_text.h"
 #include "graphics/game_window.h"
 #include "graphics/map_file.h"
 #include "graphics/pixel_format.h"
@@ -36,7 +37,8 @@ bool SceneClassMap::LoadTmpFile(const char* mapName) {
     const char* name = mapName != nullptr ? mapName : "";
     std::vector<uint8_t> bytes;
     if (!ReadWholeResource(name, bytes)) {
-        std::fprintf(stderr, "map: %s: cannot be opened; the scene stays empty\n", name);
+        std::fprintf(stderr, "map: %s: cannot be opened; the scene stays empty\n",
+                     PrintableText(name).c_str());
         BuildEmpty();
         return false;
     }

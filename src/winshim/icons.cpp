@@ -3,20 +3,16 @@
 #include "winshim/last_error.h"
 #include "winshim/window_shim_state.h"
 
-#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 constexpr DWORD kErrorFileNotFound = 2;
 
+// Looked up without opening: a FIFO of that name would make an open wait for a writer.
 bool FileExists(const std::string& name) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
+    return access(name.c_str(), R_OK) == 0;
 }
 
 // The first ".ico" becomes ".bmp"; a name with neither gets ".bmp" appended.

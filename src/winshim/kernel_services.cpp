@@ -3,6 +3,7 @@
 #include "winshim/last_error.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,20 +30,48 @@ BOOL RefuseTransfer(DWORD* count) {
     return 0;
 }
 
-const char* OpenMode(DWORD disposition, bool write) {
+struct OpenMode {
+    int flags;          // of open(2)
+    const char* fdMode; // of fdopen for the same access
+};
+
+OpenMode ModeFor(DWORD disposition, bool write) {
     switch (disposition) {
     case CREATE_NEW:
-        return write ? "w+bx" : "wbx";
+        return write ? OpenMode{O_RDWR | O_CREAT | O_EXCL, "w+b"}
+                     : OpenMode{O_WRONLY | O_CREAT | O_EXCL, "wb"};
     case CREATE_ALWAYS:
     case TRUNCATE_EXISTING:
-        return write ? "w+b" : "wb";
+        return write ? OpenMode{O_RDWR | O_CREAT | O_TRUNC, "w+b"}
+                     : OpenMode{O_WRONLY | O_CREAT | O_TRUNC, "wb"};
     case OPEN_EXISTING:
-        return write ? "r+b" : "rb";
+        return write ? OpenMode{O_RDWR, "r+b"} : OpenMode{O_RDONLY, "rb"};
     case OPEN_ALWAYS:
-        return write ? "a+b" : "rb";
+        return write ? OpenMode{O_RDWR | O_CREAT | O_APPEND, "a+b"} : OpenMode{O_RDONLY, "rb"};
     default:
-        return "rb";
+        return OpenMode{O_RDONLY, "rb"};
     }
+}
+
+// Opens without waiting: a FIFO opens at once (and GetFileType then tells it from a disk file) instead of
+// blocking until a writer comes, which no data file ever needs.
+FILE* OpenStream(const char* path, const OpenMode& mode) {
+    const int fd = open(path, mode.flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    struct stat info {};
+    // A directory is not a file that can be opened, as on the system the game was written for.
+    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        close(fd);
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    FILE* stream = fdopen(fd, mode.fdMode);
+    if (stream == nullptr) {
+        close(fd);
+    }
+    return stream;
 }
 
 } // namespace
@@ -52,13 +81,7 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD, void*, DWORD dispositi
         g_lastError = ERROR_INVALID_HANDLE;
         return INVALID_HANDLE_VALUE;
     }
-    FILE* stream = std::fopen(path, OpenMode(disposition, (access & GENERIC_WRITE) != 0));
-    struct stat info {};
-    if (stream != nullptr && fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-        // A directory is not a file that can be opened, as on the system the game was written for.
-        std::fclose(stream);
-        stream = nullptr;
-    }
+    FILE* stream = OpenStream(path, ModeFor(disposition, (access & GENERIC_WRITE) != 0));
     if (stream == nullptr) {
         g_lastError = ERROR_FILE_NOT_FOUND;
         return INVALID_HANDLE_VALUE;
@@ -149,8 +172,18 @@ BOOL FlushFileBuffers(HANDLE file) {
     return std::fflush(Stream(file)) == 0 ? 1 : 0;
 }
 
-DWORD GetFileType(HANDLE) {
-    return FILE_TYPE_DISK;
+DWORD GetFileType(HANDLE file) {
+    struct stat info {};
+    if (!Usable(file) || fstat(fileno(Stream(file)), &info) != 0) {
+        return FILE_TYPE_UNKNOWN;
+    }
+    if (S_ISREG(info.st_mode)) {
+        return FILE_TYPE_DISK;
+    }
+    if (S_ISCHR(info.st_mode)) {
+        return FILE_TYPE_CHAR;
+    }
+    return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ? FILE_TYPE_PIPE : FILE_TYPE_UNKNOWN;
 }
 
 BOOL SetStdHandle(DWORD selector, HANDLE handle) {

@@ -22,7 +22,10 @@ constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 constexpr DWORD FILE_BEGIN = 0;
 constexpr DWORD FILE_CURRENT = 1;
 constexpr DWORD FILE_END = 2;
-constexpr DWORD FILE_TYPE_DISK = 1;
+constexpr DWORD FILE_TYPE_UNKNOWN = 0;
+constexpr DWORD FILE_TYPE_DISK = 1; // a regular file
+constexpr DWORD FILE_TYPE_CHAR = 2; // a device
+constexpr DWORD FILE_TYPE_PIPE = 3; // a FIFO or a socket
 constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
 constexpr DWORD STD_INPUT_HANDLE = static_cast<DWORD>(-10);
 constexpr DWORD STD_OUTPUT_HANDLE = static_cast<DWORD>(-11);
@@ -69,7 +72,8 @@ BOOL SetEndOfFile(HANDLE file);
 // Flushes the stream's buffer: 1 on success; error 6 for an unusable handle.
 BOOL FlushFileBuffers(HANDLE file);
 
-// Always 1, a disk file, whatever the handle.
+// What the handle is open on: FILE_TYPE_DISK for a regular file, FILE_TYPE_CHAR for a device,
+// FILE_TYPE_PIPE for a FIFO or socket, FILE_TYPE_UNKNOWN for anything else and for an unusable handle.
 DWORD GetFileType(HANDLE file);
 
 // Records handle for selector -10 (input), -11 (output) or -12 (error); any other selector gives error 6.

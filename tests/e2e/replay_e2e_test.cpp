@@ -11,8 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -35,10 +38,14 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
+public:
+    const fs::path& Dir() const { return dir; }
+
     void Write(const std::string& name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
     }
 
+protected:
     std::string Read(const std::string& name) const {
         std::ifstream in(dir / name, std::ios::binary);
         std::stringstream text;
@@ -241,6 +248,140 @@ TEST_F(ReplayRun, AMalformedReplayStopsBeforeAnyWindowWithItsLine) {
     Write("bad.rpl", "0 mouse 1 1\n\n7 key 27 sideways\n");
     EXPECT_EQ(Run("--replay bad.rpl"), 2);
     EXPECT_EQ(Read("err.txt"), "replay: bad.rpl:3: key needs down or up after the virtual key\n");
+}
+
+// "New game" on the start menu after skipping the intro, then the run goes on until tick 720.
+const char* const kNewGame = "0 mouse 320 240\n100 key 27 down\n101 key 27 up\n290 mouse 322 232\n"
+                             "294 button left down\n295 button left up\n700 shot end.bmp\n720 quit\n";
+
+struct BadDataCase {
+    const char* name;
+    std::function<void(ReplayRun&)> damage;
+    std::vector<std::string> messages; // each must be a line of standard error
+    bool reachesTheVillage;            // else the start menu comes back with a message box
+};
+
+void PrintTo(const BadDataCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const kNotShown = "scene.txt: The start scene \"";
+
+class BadDataRun : public ReplayRun, public testing::WithParamInterface<BadDataCase> {};
+
+// Whatever the data folder holds, a new game reaches a scene or comes back to the start menu with a
+// message box, within the time limit, and SIGTERM is never needed.
+TEST_P(BadDataRun, ANewGameReachesASceneOrTheStartMenu) {
+    const BadDataCase& c = GetParam();
+    Write("input.rpl", kNewGame);
+    ASSERT_EQ(Run("--replay input.rpl --trace good.txt", 60), 0) << Read("err.txt");
+    const std::vector<std::string> good = TraceLines(Read("good.txt"));
+    c.damage(*this);
+    ASSERT_EQ(Run("--replay input.rpl --trace bad.txt", 60), 0) << Read("err.txt");
+    const std::string err = Read("err.txt");
+    for (const std::string& message : c.messages) {
+        EXPECT_NE(err.find(message), std::string::npos) << err;
+    }
+    EXPECT_EQ(err.find(kNotShown) == std::string::npos, c.reachesTheVillage) << err;
+    const std::vector<std::string> bad = TraceLines(Read("bad.txt"));
+    ASSERT_FALSE(bad.empty());
+    EXPECT_EQ(LastTick(bad), 720);
+    // The village's frames are those of good data; the start menu's are not.
+    EXPECT_EQ(bad.back() == good.back(), c.reachesTheVillage);
+}
+
+void Truncate(const fs::path& pak, double part) {
+    const fs::path real = fs::read_symlink(pak);
+    std::ifstream in(real, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove(pak);
+    std::ofstream(pak, std::ios::binary) << bytes.substr(0, static_cast<size_t>(bytes.size() * part));
+}
+
+const BadDataCase kBadData[] = {
+    {"TruncatedArchive",
+     [](ReplayRun& run) { Truncate(run.Dir() / "morvik.pak", 0.6); },
+     {"pak: morvik.pak: not an archive"},
+     false},
+    {"NoSectionForTheStartScene",
+     [](ReplayRun& run) { run.Write("scene.txt", "nowhere\n#village\nmap village.tmp\ncamera 0\n"); },
+     {"scene: scene.txt: no section \"#nowhere\"; the scene is left empty"},
+     false},
+    {"ASectionWithoutCamera",
+     [](ReplayRun& run) { run.Write("scene.txt", "village\n#village\nmusic 1\n"); },
+     {},
+     false},
+    {"AnEmptySceneFile", [](ReplayRun& run) { run.Write("scene.txt", ""); }, {}, false},
+    {"ControlBytesInTheSceneName",
+     [](ReplayRun& run) { run.Write("scene.txt", "no\x1b[2Jwhere\n#village\n"); },
+     {"scene: scene.txt: no section \"#no\\x1b[2Jwhere\"; the scene is left empty",
+      "The start scene \"no\\x1b[2Jwhere\" cannot be shown"},
+     false},
+    // FIFOs are no data files: the loose scene.txt is passed over for the archive's, the patch
+    // archive is not read, and nothing waits for a writer that never comes.
+    {"FifosInTheDataFolder",
+     [](ReplayRun& run) {
+         ASSERT_EQ(mkfifo((run.Dir() / "scene.txt").c_str(), 0600), 0);
+         ASSERT_EQ(mkfifo((run.Dir() / "hpatch.001").c_str(), 0600), 0);
+     },
+     {},
+     true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadDataRun, testing::ValuesIn(kBadData),
+                         [](const testing::TestParamInfo<BadDataCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(ReplayRun, SigtermEndsARunWhoseDataFolderHoldsFifos) {
+    ASSERT_EQ(mkfifo((dir / "scene.txt").c_str(), 0600), 0);
+    fs::remove(dir / "morvik.pak");
+    ASSERT_EQ(mkfifo((dir / "morvik.pak").c_str(), 0600), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(30); // ends even if the test dies
+        if (chdir(dir.c_str()) == 0) {
+            execl(MORVIK_E2E_BINARY, MORVIK_E2E_BINARY, "--window", "--headless",
+                  static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    usleep(500 * 1000);
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    pid_t ended = 0;
+    for (int waited = 0; waited < 100 && ended == 0; ++waited) {
+        ended = waitpid(child, &status, WNOHANG);
+        usleep(100 * 1000);
+    }
+    if (ended == 0) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    EXPECT_NE(ended, 0) << "SIGTERM did not end the program within 10 s";
+    EXPECT_FALSE(WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM);
+}
+
+TEST_F(ReplayRun, OutputsThatCannotBeWrittenEndTheRunWithAnError) {
+    Write("input.rpl", "0 mouse 5 5\n25 shot shots/none.bmp\n30 quit\n");
+    // A trace over the replay would destroy it: refused before anything is written.
+    EXPECT_EQ(Run("--replay input.rpl --trace input.rpl"), 2);
+    EXPECT_EQ(Read("err.txt"), "platform: --trace must name a file other than --replay's or --record's\n");
+    EXPECT_EQ(Read("input.rpl"), "0 mouse 5 5\n25 shot shots/none.bmp\n30 quit\n");
+    // A trace into a full device, and a shot into a folder that does not exist.
+    std::string device = "/dev/full";
+    if (geteuid() == 0) {
+        device = (dir / "full").string(); // root could replace /dev/full itself
+        ASSERT_EQ(mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    EXPECT_EQ(Run("--replay input.rpl --trace " + device), 1);
+    const std::string err = Read("err.txt");
+    EXPECT_NE(err.find("platform: the trace could not be written completely\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("replay: shot shots/none.bmp: cannot write the file (No such file or directory)\n"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(fs::is_character_file(device));
 }
 
 } // namespace

@@ -68,18 +68,10 @@ const DamageCase kDamages[] = {
      [](std::vector<uint8_t>& a) { PutU32(a, RecordAt(a, 1) + 10, 0x40000000); },
      {"one", "three"},
      "pak: bad.pak: 1 bad directory records skipped\n"},
-    {"CountBeyondTheDirectory",
-     [](std::vector<uint8_t>& a) { PutU32(a, a.size() - 5, 1000000); },
-     {"one", "two", "three"},
-     "pak: bad.pak: 999997 bad directory records skipped\n"},
     {"CountBelowTheDirectory",
      [](std::vector<uint8_t>& a) { PutU32(a, a.size() - 5, 2); },
      {"one", "two"},
      ""},
-    {"DirectoryOffsetPastTheTrailer",
-     [](std::vector<uint8_t>& a) { PutU32(a, a.size() - 9, 0xFFFFFF00); },
-     {},
-     "pak: bad.pak: 3 bad directory records skipped\n"},
     {"NameWithoutItsZero",
      [](std::vector<uint8_t>& a) { a[RecordAt(a, 1) - 1] = 'X'; },
      {"one", "two", "three"},
@@ -124,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedDirectoryTest, testing::ValuesIn(kDamag
 struct RejectCase {
     const char* name;
     std::vector<uint8_t> bytes;
-    const char* diagnostic;
+    std::string diagnostic;
 };
 
 std::vector<RejectCase> Rejects() {
@@ -132,12 +124,31 @@ std::vector<RejectCase> Rejects() {
     PutU32(zeroCount, zeroCount.size() - 5, 0);
     std::vector<uint8_t> negativeCount = ThreeEntries();
     PutU32(negativeCount, negativeCount.size() - 5, 0xFFFFFFFF);
+    // A count that the bytes between directory and trailer cannot hold at 15 bytes a record: a text file,
+    // or an archive cut short whose last nine bytes are no trailer.
+    std::vector<uint8_t> hugeCount = ThreeEntries();
+    const size_t directoryBytes = hugeCount.size() - 9 - DirectoryOffset(hugeCount);
+    PutU32(hugeCount, hugeCount.size() - 5, static_cast<uint32_t>(directoryBytes / 15 + 1));
+    std::vector<uint8_t> offsetPast = ThreeEntries();
+    PutU32(offsetPast, offsetPast.size() - 9, 0xFFFFFF00);
+    std::vector<uint8_t> text = Bytes("#village\nmusic 1\n; a scene file, not an archive\n");
+    const std::string hugeLine = "pak: bad.pak: not an archive (its trailer promises " +
+                                 std::to_string(directoryBytes / 15 + 1) + " records, more than " +
+                                 std::to_string(directoryBytes) + " bytes of directory can hold)\n";
+    const std::string offsetLine = "pak: bad.pak: not an archive (its trailer puts the directory at byte " +
+                                   std::to_string(0xFFFFFF00u) + " of " + std::to_string(offsetPast.size()) +
+                                   ")\n";
     return {
         {"Empty", {}, "pak: bad.pak: 0 bytes is too short for an archive\n"},
         {"ShorterThanATrailer", Bytes("12345678"), "pak: bad.pak: 8 bytes is too short for an archive\n"},
         {"NoEntries", ArchiveOf({}), ""},
         {"ZeroCount", zeroCount, ""},
-        {"NegativeCount", negativeCount, ""},
+        {"NegativeCount", negativeCount, "pak: bad.pak: not an archive (its trailer gives -1 records)\n"},
+        {"CountTheFileCannotHold", hugeCount, hugeLine},
+        {"DirectoryOffsetPastTheTrailer", offsetPast, offsetLine},
+        {"TextFile", text,
+         "pak: bad.pak: not an archive (its trailer puts the directory at byte " +
+             std::to_string(DirectoryOffset(text)) + " of " + std::to_string(text.size()) + ")\n"},
     };
 }
 

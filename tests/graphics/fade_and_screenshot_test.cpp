@@ -165,7 +165,14 @@ TEST_F(ScreenshotTest, HeaderAndBottomUpRowsOfBlueGreenRed) {
 
 TEST_F(ScreenshotTest, NoSurfaceOrAnUncreatableFileWritesNothing) {
     ScratchDirectory scratch;
+    // The first failure is said on standard error, later ones are not: a key held into a folder that
+    // refuses files does not flood the terminal.
+    testing::internal::CaptureStderr();
     SaveScreenshot("missing-folder/shot.bmp");
+    SaveScreenshot("missing-folder/again.bmp");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "screenshot: missing-folder/shot.bmp: cannot be written (No such file or directory); no more "
+              "screenshots are reported\n");
     EXPECT_FALSE(std::filesystem::exists("missing-folder"));
     DirectDrawSurface = nullptr;
     SaveScreenshot("none.bmp");

@@ -168,6 +168,33 @@ TEST_F(RenderLayersTest, TrimmedSpritesLandWhereTheUntrimmedImageWould) {
     EXPECT_EQ(Pixel(49, 42), 0);
 }
 
+TEST_F(RenderLayersTest, PositionsAndReferencePointsAtTheEndsOfTheRangeDrawOnlyWhereTheyReach) {
+    struct Case {
+        int x, y;       // where the reference point is drawn
+        int refX, refY; // the sprite's reference point
+        bool shows;     // whether the sprite's top-left pixel lands at (10, 20)
+    };
+    const Case kCases[] = {
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, false},
+        {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, false},
+        {100, 100, INT32_MIN, 0, false},
+        {INT32_MIN + 10, INT32_MIN + 20, INT32_MIN, INT32_MIN, true},
+        {INT32_MAX, INT32_MAX, INT32_MAX - 10, INT32_MAX - 20, true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.refX << " " << c.refY);
+        TestSprite sprite(3, 2, 400, 0, 0, [](int, int) { return false; });
+        sprite.sprite->x = c.refX;
+        sprite.sprite->y = c.refY;
+        GameWindow window(0, 0, 640, 480);
+        window.PrepareRenderArrays();
+        window.RenderClippedSprite(c.x, c.y, sprite.sprite.get(), 1);
+        PauseState = 1;
+        window.RenderWithDirectDrawSurface();
+        EXPECT_EQ(Pixel(10, 20), c.shows ? 400 : 0);
+    }
+}
+
 TEST_F(RenderLayersTest, TranslucentDrawingBlendsOverLesserOrEqualDepthsOnly) {
     const uint16_t ground = PackPixel(200, 100, 40);
     const uint16_t spriteColour = PackPixel(0, 248, 248);

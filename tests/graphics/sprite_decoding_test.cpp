@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <memory>
 
 namespace {
@@ -188,6 +190,39 @@ TEST_F(SpriteDataFileTest, ShadowPixelsGoToTheShadowSpriteOnlyAndAdjustmentsMove
     EXPECT_EQ(shadow.height, 2);
     EXPECT_EQ(RowWords(shadow, 0), (std::vector<int>{0, 1, 0, 2, 0}));
     EXPECT_EQ(RowWords(shadow, 1), (std::vector<int>{1, 1, 0, 1, 0}));
+}
+
+TEST_F(SpriteDataFileTest, AdjustmentsOfAnyValueKeepTheReferencePointWithinReach) {
+    // Descriptors may hold any 32-bit adjustment; a reference point further than 2^24 pixels from its
+    // image is clamped there, which no window can show either way.
+    constexpr int kReach = 1 << 24;
+    struct Case {
+        int x, y; // stored in the sprite data file
+        int xAdjust, yAdjust;
+        int refX, refY; // the decoded sprites' reference point
+    };
+    const Case kCases[] = {
+        {10, 20, 3, 5, 7, 15},
+        {0, 52, INT32_MIN, 0, kReach, 52},
+        {52, 0, 0, INT32_MIN, 52, kReach},
+        {-5, 7, INT32_MAX, INT32_MAX, -kReach, -kReach},
+        {32767, -32768, -kReach, kReach, kReach, -kReach},
+        {1, -1, -(kReach - 2), kReach - 2, kReach - 1, -(kReach - 1)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.xAdjust << " " << c.yAdjust);
+        SpriteSourceImage image = SolidImage(2, 1, 4, c.x, c.y);
+        image.indices = {4, 1};
+        image.palette = {0, 0, 0, 0, ToFileColor(255, 255, 255)};
+        std::vector<uint8_t> file;
+        EncodeSpriteDataFile({image}, file);
+        FreeSpriteSet(set);
+        ASSERT_TRUE(Decode(file, c.xAdjust, c.yAdjust));
+        EXPECT_EQ(set.solid[0]->x, c.refX);
+        EXPECT_EQ(set.solid[0]->y, c.refY);
+        EXPECT_EQ(set.shadow[0]->x, c.refX);
+        EXPECT_EQ(set.shadow[0]->y, c.refY);
+    }
 }
 
 TEST_F(SpriteDataFileTest, BadCountsEndTheLoadCleanlyKeepingTheImagesBefore) {

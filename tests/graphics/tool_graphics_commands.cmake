@@ -106,12 +106,11 @@ frame f0.png 2 1
 action walk 0 1
 action idle
 action stand 1
-action @sfx 41 -3 999   # sound numbers, not images
 ]])
 run(0 act build hero.src -o hero.act)
 expect_equal("${err}" "morvik-data: hero.src: action \"idle\" has no frames\n" "act build of an action without frames")
 file(READ ${WORK}/hero.act descriptor)
-expect_equal("${descriptor}" "hero.spr 1 -2 2\nwalk 0 1\nidle\nstand 1\n@sfx 41 -3 999\nend\n" "the descriptor act build writes")
+expect_equal("${descriptor}" "hero.spr 1 -2 2\nwalk 0 1\nidle\nstand 1\nend\n" "the descriptor act build writes")
 file(RENAME ${WORK}/hero.spr ${WORK}/first.spr)
 run(0 act build hero.src -o hero.act)
 file(SHA256 ${WORK}/first.spr first)
@@ -123,11 +122,10 @@ run(0 act info hero.act)
 expect_equal("${out}" "sprite file: hero.spr
 adjustments: 1 -2
 images per direction: 2
-actions: 4
+actions: 3
   walk: 0 1
   idle: (no frames)
   stand: 1
-  @sfx: 41 -3 999
 images: 4
   0: reference point 1 2, size 4 x 3, palette 5
   1: reference point 0 2, size 2 x 3, palette 3

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +42,26 @@ TEST_F(KernelServicesTest, OpeningSetsAndClearsTheErrorNumber) {
     EXPECT_EQ(GetLastError(), 6u);
     EXPECT_EQ(Open(directory.string()), INVALID_HANDLE_VALUE) << "a directory";
     EXPECT_EQ(GetLastError(), 2u);
+}
+
+TEST_F(KernelServicesTest, FileTypeTellsDiskFilesFromFifosAndDevices) {
+    const std::string fifo = (directory / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        DWORD type;
+    };
+    const Case kCases[] = {
+        {sixty, FILE_TYPE_DISK},
+        {fifo, FILE_TYPE_PIPE}, // opens at once although no writer is there
+        {"/dev/null", FILE_TYPE_CHAR},
+    };
+    for (const Case& c : kCases) {
+        HANDLE file = Open(c.path);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.path;
+        EXPECT_EQ(GetFileType(file), c.type) << c.path;
+        EXPECT_EQ(CloseHandle(file), 1);
+    }
 }
 
 TEST_F(KernelServicesTest, DispositionsChooseTheStreamMode) {
@@ -163,7 +184,7 @@ TEST_F(KernelServicesTest, UnusableHandlesGiveErrorSix) {
             EXPECT_TRUE(call.fails(bad)) << call.name;
             EXPECT_EQ(GetLastError(), 6u) << call.name;
         }
-        EXPECT_EQ(GetFileType(bad), 1u);
+        EXPECT_EQ(GetFileType(bad), FILE_TYPE_UNKNOWN);
     }
 }
 

@@ -218,6 +218,14 @@ int RunActBuild(std::span<const std::string> args) {
         return Fail(args[0] + ": the sprite file name \"" + source.descriptor.spriteFile +
                     "\" is longer than 15 characters, which the game cannot cache");
     }
+    // The sprite file goes beside NAME.act, where the game looks for it: a folder part would write it
+    // elsewhere (even outside the output folder) and the game would not find it.
+    const std::string& spriteName = source.descriptor.spriteFile;
+    if (spriteName.empty() || spriteName == "." || spriteName == ".." ||
+        spriteName.find_first_of("/\\") != std::string::npos) {
+        return Fail(args[0] + ": the sprite file name \"" + spriteName +
+                    "\" must be a bare file name (no folder), as it is written beside the descriptor");
+    }
     for (const ActAction& action : source.descriptor.actions) {
         if (action.name == "end") {
             return Fail(args[0] +

@@ -1,9 +1,11 @@
 // "morvik-data act": ACT sprites read through the engine's descriptor reader and sprite decoder.
 #include "act_build.h"
 #include "command.h"
+#include "png_files.h"
 #include "sprite_png.h"
 #include "tool_files.h"
 
+#include "characters/sprite_keywords.h"
 #include "files/memory_stream.h"
 #include "graphics/act_descriptor.h"
 #include "graphics/pixel_format.h"
@@ -19,8 +21,9 @@ extern const char kActHelp[] = R"(usage: morvik-data act info NAME.act
        morvik-data act build SOURCE -o NAME.act
 
 ACT sprites: a descriptor and the sprite data file it names (looked for beside the descriptor).
-  info    the sprite file, adjustments, images per direction, every action with its frame list, and every
-          image's reference point and size
+  info    the sprite file, adjustments, images per direction, every action with its frame list, every
+          image's reference point and size; for a file with "@" keywords, also the keywords as a
+          character reads them (statistics, resistances, items dropped, spell, sounds)
   render  the image the game shows for that action and frame in image block DIRECTION (0-7): image number
           = DIRECTION x images per direction + the frame's entry in the action's list. An RGBA PNG covering
           the solid and the shadow image around their common reference point: solid pixels opaque, shadow
@@ -72,6 +75,29 @@ bool Load(const std::string& path, LoadedAct& act, std::string& error) {
     return true;
 }
 
+// The keywords as a character that loads this file as its sprite reads them: absent ones are 0, negative
+// resistances 0. Only for files that carry keywords at all.
+void PrintCharacterKeywords(const ActDescriptor& d) {
+    if (std::none_of(d.actions.begin(), d.actions.end(),
+                     [](const ActAction& a) { return !a.name.empty() && a.name[0] == '@'; })) {
+        return;
+    }
+    const CharacterSpriteKeywords k =
+        ReadCharacterSpriteKeywords(d.actions.data(), static_cast<int>(d.actions.size()));
+    std::printf("as a character: hp %d, mp %d, power %d, speed %d, tohit %d, guard %d, eye %d (sees %d "
+                "cells), addexp %d\n",
+                k.hp, k.mp, k.power, k.speed, k.toHit, k.guard, k.eye, k.eye / 5 + 2, k.addExp);
+    std::printf("  resistances: fire %d, ice %d, lightning %d, wind %d, la %d\n", k.resistances[1],
+                k.resistances[2], k.resistances[3], k.resistances[4], k.resistances[5]);
+    std::printf("  drops:");
+    for (int32_t item : k.items) {
+        std::printf(item > 0 ? " %d" : " nothing", item);
+    }
+    std::printf(k.items.empty() ? " nothing\n" : "\n");
+    std::printf("  spell item: %d\n  sounds: death %d, hurt %d, blows %d and %d\n", k.magic, k.sfx[0],
+                k.sfx[1], k.sfx[2], k.sfx[3]);
+}
+
 int Info(std::span<const std::string> args) {
     if (args.size() != 1) {
         return UsageError("act info takes one NAME.act");
@@ -91,6 +117,7 @@ int Info(std::span<const std::string> args) {
         }
         std::printf(action.frames.empty() ? " (no frames)\n" : "\n");
     }
+    PrintCharacterKeywords(d);
     std::printf("images: %d\n", act.sprites.ImageCount());
     for (size_t i = 0; i < act.sprites.info.size(); ++i) {
         const SpriteImageInfo& image = act.sprites.info[i];
@@ -188,7 +215,7 @@ int Render(std::span<const std::string> args) {
         p[2] = static_cast<uint8_t>(PixelBlue(pixel));
         p[3] = 255;
     });
-    if (!WriteRgbaPng(rest[5], width, height, rgba, error)) {
+    if (!WritePngPixels(rest[5], width, height, 4, rgba, error)) {
         return Fail(error);
     }
     if (printRef) {

@@ -138,6 +138,14 @@ int ToSfx(std::span<const std::string> args) {
         return Fail(a.input + ": " + std::to_string(rate) +
                     " Hz is above what the game plays; choose --rate");
     }
+    // One byte a sample: the length is known before anything is resampled.
+    const size_t frames = audio.frames.size() / static_cast<size_t>(audio.channels);
+    const uint64_t length = ResampledLength(frames, audio.rate, rate);
+    if (length > static_cast<uint64_t>(kSfxMaxBytes)) {
+        return Fail(a.input + ": " + std::to_string(length) + " samples at " + std::to_string(rate) +
+                    " Hz, more than the " + std::to_string(kSfxMaxBytes) +
+                    " samples a sound effect may hold");
+    }
     const std::vector<float> mono = Resample(MixToMono(audio.frames, audio.channels), audio.rate, rate);
     if (mono.empty()) {
         return Fail(a.input + ": no samples");

@@ -5,9 +5,7 @@
 
 #include "files/pak_archive.h"
 
-#include <cstdio>
 #include <memory>
-#include <vector>
 
 extern const char kCatHelp[] =
     "usage: morvik-data cat NAME [-o FILE]\n"
@@ -15,7 +13,7 @@ extern const char kCatHelp[] =
     "Registers \"visual.pak\", \"morvik.pak\", \"music.pak\", \"hpatch.001\" and \"hpatch.002\" from the\n"
     "current directory in that order, as the game does at start-up, then looks NAME up as the game\n"
     "does (a loose file first, then the newest archive) and writes its content to standard output, or\n"
-    "to FILE.\n";
+    "to FILE (\"-\" is standard output too).\n";
 
 int RunCat(std::span<const std::string> args) {
     std::string name;
@@ -43,15 +41,6 @@ int RunCat(std::span<const std::string> args) {
     if (stream == nullptr) {
         return Fail(name + ": not found");
     }
-    std::vector<uint8_t> content(static_cast<size_t>(stream->ContentSize()));
-    int got = stream->readFile(content.data(), static_cast<int>(content.size()));
-    content.resize(static_cast<size_t>(got < 0 ? 0 : got));
     std::string error;
-    if (!output.empty()) {
-        return WriteFileBytes(output, content, error) ? 0 : Fail(error);
-    }
-    if (!content.empty() && std::fwrite(content.data(), 1, content.size(), stdout) != content.size()) {
-        return Fail("cannot write to standard output");
-    }
-    return std::fflush(stdout) == 0 ? 0 : Fail("cannot write to standard output");
+    return WriteStreamContent(*stream, output.empty() ? "-" : output, error) ? 0 : Fail(error);
 }

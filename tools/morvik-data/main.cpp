@@ -34,6 +34,10 @@ extern const char kActHelp[];
 int RunMap(std::span<const std::string> args);
 extern const char kMapHelp[];
 
+// char_command.cpp
+int RunChar(std::span<const std::string> args);
+extern const char kCharHelp[];
+
 namespace {
 
 // Every subcommand, one entry each; the declarations of their run functions stand beside them.
@@ -45,6 +49,8 @@ const Command kCommands[] = {
     {"bmp", "reads BMP pictures as the game does (info, topng)", kBmpHelp, RunBmp},
     {"act", "reads, renders and builds ACT sprites (info, render, build)", kActHelp, RunAct},
     {"map", "reads, renders and builds tile maps (info, render, build)", kMapHelp, RunMap},
+    {"char", "the playable characters' built-in table, or as a default.txt changes it (list)", kCharHelp,
+     RunChar},
     {nullptr, nullptr, nullptr, nullptr},
 };
 
@@ -67,9 +73,17 @@ void PrintOverview(FILE* out) {
     std::fprintf(out, "  %-10s %s\n", "help", "explains a command: morvik-data help [COMMAND]");
 }
 
+const char kHelpHelp[] = "usage: morvik-data help [COMMAND]\n"
+                         "\n"
+                         "Without COMMAND, lists the commands; with one, explains it.\n";
+
 int Help(const std::vector<std::string>& args) {
     if (args.empty()) {
         PrintOverview(stdout);
+        return 0;
+    }
+    if (args[0] == "help") {
+        std::fputs(kHelpHelp, stdout);
         return 0;
     }
     const Command* command = FindCommand(args[0]);

@@ -1,6 +1,7 @@
 // "morvik-data movie": reading and building movie files.
 #include "command.h"
 #include "movie_quantise.h"
+#include "png_files.h"
 #include "sprite_png.h"
 #include "tool_files.h"
 
@@ -38,13 +39,17 @@ int Info(std::span<const std::string> args) {
         return Fail(error);
     }
     MovieDecoder decoder(std::move(bytes), PackPixel);
+    // A file whose first frame does not decode is no movie: nothing is printed of it.
+    if (decoder.Failed() || !decoder.DecodeNextFrame()) {
+        return Fail("movie: " + args[0] + ": not a movie (" + decoder.Error() + ")");
+    }
     std::printf("frames: %d\n", decoder.FrameCount());
-    while (decoder.DecodeNextFrame()) {
+    do {
         const MovieFrameStats& s = decoder.LastFrameStats();
         std::printf("frame %d: %d bytes, palette %d, skip %d/%d px, literal %d/%d px, run %d/%d px\n",
                     decoder.FramesDecoded() - 1, s.bytes, s.paletteCount, s.skipPackets, s.skipPixels,
                     s.literalPackets, s.literalPixels, s.runPackets, s.runPixels);
-    }
+    } while (decoder.DecodeNextFrame());
     if (decoder.Failed()) {
         return Fail("movie: " + args[0] + ": " + decoder.Error());
     }
@@ -83,10 +88,23 @@ int Frame(std::span<const std::string> args) {
         rgba[p * 4 + 2] = static_cast<uint8_t>(PixelBlue(pixel));
         rgba[p * 4 + 3] = 0xFF;
     }
-    if (!WriteRgbaPng(args[3], kWidth, kHeight, rgba, error)) {
+    if (!WritePngPixels(args[3], kWidth, kHeight, 4, rgba, error)) {
         return Fail(error);
     }
     return 0;
+}
+
+// Reads one frame of a movie to be built; false with a reason in error.
+bool ReadMovieFrame(const std::string& path, FramePicture& frame, std::string& error) {
+    if (!ReadFramePng(path, frame, error)) {
+        return false;
+    }
+    if (frame.width != kWidth || frame.height != kHeight) {
+        error = path + ": is " + std::to_string(frame.width) + "x" + std::to_string(frame.height) +
+                ", movie frames are 640x160";
+        return false;
+    }
+    return true;
 }
 
 int Build(std::span<const std::string> args) {
@@ -126,16 +144,6 @@ int Build(std::span<const std::string> args) {
         return Fail("movie build: a movie holds at most 32767 frames");
     }
     std::string error;
-    std::vector<FramePicture> frames(framePaths.size());
-    for (size_t i = 0; i < framePaths.size(); ++i) {
-        if (!ReadFramePng(framePaths[i], frames[i], error)) {
-            return Fail(error);
-        }
-        if (frames[i].width != kWidth || frames[i].height != kHeight) {
-            return Fail(framePaths[i] + ": is " + std::to_string(frames[i].width) + "x" +
-                        std::to_string(frames[i].height) + ", movie frames are 640x160");
-        }
-    }
     std::vector<uint8_t> fixedPalette;
     if (!palettePath.empty()) {
         FramePicture palettePicture;
@@ -147,19 +155,40 @@ int Build(std::span<const std::string> args) {
         }
         fixedPalette = palettePicture.palette;
     }
-    sceneStarts.push_back(frames.size());
+    OutputFile out;
+    if (!out.Open(outPath, error)) {
+        return Fail(error);
+    }
+    out.Write(MovieEncoder::Header(static_cast<int>(framePaths.size())));
+    // Each scene's frames are read twice, to count their colours and then to encode them, so that one
+    // frame at a time is held: a movie of any length needs the memory of a few frames.
+    MovieEncoder encoder;
+    sceneStarts.push_back(framePaths.size());
     for (size_t scene = 0; scene + 1 < sceneStarts.size(); ++scene) {
-        const size_t first = sceneStarts[scene];
-        const std::span<FramePicture> sceneFrames(frames.data() + first, sceneStarts[scene + 1] - first);
-        if (!IndexTrueColourFrames(sceneFrames, fixedPalette, &error)) {
-            return Fail(error);
+        SceneQuantiser quantiser(fixedPalette);
+        // A fixed palette needs no counting pass.
+        for (int pass = fixedPalette.empty() ? 0 : 1; pass < 2; ++pass) {
+            for (size_t i = sceneStarts[scene]; i < sceneStarts[scene + 1]; ++i) {
+                FramePicture frame;
+                if (!ReadMovieFrame(framePaths[i], frame, error)) {
+                    return Fail(error);
+                }
+                const size_t index = i - sceneStarts[scene];
+                if (pass == 0) {
+                    if (!quantiser.Count(frame, index, &error)) {
+                        return Fail(error);
+                    }
+                    continue;
+                }
+                if (!quantiser.Index(frame, index, &error)) {
+                    return Fail(error);
+                }
+                encoder.AddFrame(frame.palette, frame.indices);
+                out.Write(encoder.TakeFrameBytes());
+            }
         }
     }
-    MovieEncoder encoder;
-    for (const FramePicture& frame : frames) {
-        encoder.AddFrame(frame.palette, frame.indices);
-    }
-    if (!WriteFileBytes(outPath, encoder.Bytes(), error)) {
+    if (!out.Commit(error)) {
         return Fail(error);
     }
     return 0;

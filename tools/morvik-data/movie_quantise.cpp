@@ -2,18 +2,12 @@
 
 #include <libimagequant.h>
 
-#include <memory>
-
 namespace {
 
-struct LiqDeleter {
-    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-    void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
+struct ImageDeleter {
     void operator()(liq_image* p) const { liq_image_destroy(p); }
-    void operator()(liq_result* p) const { liq_result_destroy(p); }
 };
-template <typename T>
-using LiqPtr = std::unique_ptr<T, LiqDeleter>;
+using ImagePtr = std::unique_ptr<liq_image, ImageDeleter>;
 
 void MapToFixedPalette(FramePicture& picture, const std::vector<uint8_t>& palette) {
     // Nearest colours are remembered per 15-bit colour; frames repeat few colours.
@@ -46,70 +40,94 @@ void MapToFixedPalette(FramePicture& picture, const std::vector<uint8_t>& palett
     picture.indexed = true;
 }
 
+// The frame as a libimagequant image over its own pixels, every pixel opaque: movies have no transparency.
+ImagePtr OpaqueImage(liq_attr* attr, FramePicture& frame) {
+    for (size_t a = 3; a < frame.rgba.size(); a += 4) {
+        frame.rgba[a] = 0xFF;
+    }
+    return ImagePtr(liq_image_create_rgba(attr, frame.rgba.data(), frame.width, frame.height, 0));
+}
+
 } // namespace
 
-bool IndexTrueColourFrames(std::span<FramePicture> frames, const std::vector<uint8_t>& fixedPalette,
-                           std::string* error) {
-    if (!fixedPalette.empty()) {
-        for (FramePicture& frame : frames) {
-            if (!frame.indexed) {
-                MapToFixedPalette(frame, fixedPalette);
-            }
-        }
+void SceneQuantiser::LiqDeleter::operator()(liq_attr* p) const {
+    liq_attr_destroy(p);
+}
+void SceneQuantiser::LiqDeleter::operator()(liq_histogram* p) const {
+    liq_histogram_destroy(p);
+}
+void SceneQuantiser::LiqDeleter::operator()(liq_result* p) const {
+    liq_result_destroy(p);
+}
+
+SceneQuantiser::SceneQuantiser(const std::vector<uint8_t>& fixedPalette) : fixedPalette_(fixedPalette) {
+    if (fixedPalette_.empty()) {
+        attr_.reset(liq_attr_create());
+        histogram_.reset(liq_histogram_create(attr_.get()));
+        liq_set_max_colors(attr_.get(), 256);
+    }
+}
+
+SceneQuantiser::~SceneQuantiser() = default;
+
+bool SceneQuantiser::Count(FramePicture& frame, size_t index, std::string* error) {
+    if (frame.indexed || !fixedPalette_.empty()) {
         return true;
     }
-    LiqPtr<liq_attr> attr(liq_attr_create());
-    LiqPtr<liq_histogram> histogram(liq_histogram_create(attr.get()));
-    liq_set_max_colors(attr.get(), 256);
-    std::vector<LiqPtr<liq_image>> images(frames.size());
-    bool any = false;
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (frames[i].indexed) {
-            continue;
-        }
-        // Every pixel counts as opaque: movies have no transparency.
-        for (size_t a = 3; a < frames[i].rgba.size(); a += 4) {
-            frames[i].rgba[a] = 0xFF;
-        }
-        images[i].reset(
-            liq_image_create_rgba(attr.get(), frames[i].rgba.data(), frames[i].width, frames[i].height, 0));
-        if (!images[i] || liq_histogram_add_image(histogram.get(), attr.get(), images[i].get()) != LIQ_OK) {
-            *error = "libimagequant cannot take frame " + std::to_string(i);
-            return false;
-        }
-        any = true;
+    // The histogram keeps the colours it counted, not the image.
+    ImagePtr image = OpaqueImage(attr_.get(), frame);
+    if (!image || liq_histogram_add_image(histogram_.get(), attr_.get(), image.get()) != LIQ_OK) {
+        *error = "libimagequant cannot take frame " + std::to_string(index);
+        return false;
     }
-    if (!any) {
-        return true;
-    }
+    counted_ = true;
+    return true;
+}
+
+bool SceneQuantiser::Quantise(std::string* error) {
     liq_result* raw = nullptr;
-    if (liq_histogram_quantize(histogram.get(), attr.get(), &raw) != LIQ_OK) {
+    if (liq_histogram_quantize(histogram_.get(), attr_.get(), &raw) != LIQ_OK) {
         *error = "libimagequant cannot quantise the frames";
         return false;
     }
-    LiqPtr<liq_result> result(raw);
+    result_.reset(raw);
     // No dithering: dithered noise differs from frame to frame and would defeat the delta frames.
-    liq_set_dithering_level(result.get(), 0.0f);
-    for (size_t i = 0; i < frames.size(); ++i) {
-        if (!images[i]) {
-            continue;
-        }
-        std::vector<uint8_t> indices(static_cast<size_t>(frames[i].width) * frames[i].height);
-        if (liq_write_remapped_image(result.get(), images[i].get(), indices.data(), indices.size()) !=
-            LIQ_OK) {
-            *error = "libimagequant cannot remap frame " + std::to_string(i);
-            return false;
-        }
-        // The palette is read after each remapping, which may refine it; the encoder stores what changes.
-        const liq_palette* palette = liq_get_palette(result.get());
-        frames[i].palette.assign(256 * 3, 0);
-        for (unsigned c = 0; c < palette->count && c < 256; ++c) {
-            frames[i].palette[c * 3] = palette->entries[c].r;
-            frames[i].palette[c * 3 + 1] = palette->entries[c].g;
-            frames[i].palette[c * 3 + 2] = palette->entries[c].b;
-        }
-        frames[i].indices = std::move(indices);
-        frames[i].indexed = true;
+    liq_set_dithering_level(result_.get(), 0.0f);
+    return true;
+}
+
+bool SceneQuantiser::Index(FramePicture& frame, size_t index, std::string* error) {
+    if (frame.indexed) {
+        return true;
     }
+    if (!fixedPalette_.empty()) {
+        MapToFixedPalette(frame, fixedPalette_);
+        return true;
+    }
+    if (!counted_) {
+        *error = "frame " + std::to_string(index) + " was not counted before it was indexed";
+        return false;
+    }
+    if (!result_ && !Quantise(error)) {
+        return false;
+    }
+    ImagePtr image = OpaqueImage(attr_.get(), frame);
+    std::vector<uint8_t> indices(static_cast<size_t>(frame.width) * frame.height);
+    if (!image ||
+        liq_write_remapped_image(result_.get(), image.get(), indices.data(), indices.size()) != LIQ_OK) {
+        *error = "libimagequant cannot remap frame " + std::to_string(index);
+        return false;
+    }
+    // The palette is read after each remapping, which may refine it; the encoder stores what changes.
+    const liq_palette* palette = liq_get_palette(result_.get());
+    frame.palette.assign(256 * 3, 0);
+    for (unsigned c = 0; c < palette->count && c < 256; ++c) {
+        frame.palette[c * 3] = palette->entries[c].r;
+        frame.palette[c * 3 + 1] = palette->entries[c].g;
+        frame.palette[c * 3 + 2] = palette->entries[c].b;
+    }
+    frame.indices = std::move(indices);
+    frame.rgba.clear();
+    frame.indexed = true;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "files/handle_streams.h"
 #include "files/pak_archive.h"
 #include "files/pak_writer.h"
+#include "files/printable_text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -25,8 +26,9 @@ extern const char kPakHelp[] =
     "         Each entry is compressed when that makes it smaller, unless --store is given. The same\n"
     "         inputs always give the same bytes.\n"
     "extract  writes the content of every entry, or of the named ones (matched as the game matches\n"
-    "         names, ignoring case), into DIR (default: the current directory). A '/' in an entry name\n"
-    "         becomes '\\' in the file name, which is how the game finds such a loose file.\n";
+    "         names, ignoring case), into DIR (default: the current directory; made when missing). A '/'\n"
+    "         in an entry name becomes '\\' in the file name, which is how the game finds such a loose\n"
+    "         file. Names with bytes that are not printable are listed with them as \\xNN.\n";
 
 namespace {
 
@@ -48,9 +50,10 @@ std::unique_ptr<UnpackedFilePakStruct> OpenArchive(const std::string& path) {
         Fail(path + ": cannot open");
         return nullptr;
     }
-    auto archive = ReadPakDirectory(std::make_unique<UnpackedFileTiny>(handle), path.c_str());
+    std::string reason;
+    auto archive = ReadPakDirectory(std::make_unique<UnpackedFileTiny>(handle), path.c_str(), &reason);
     if (archive == nullptr) {
-        Fail(path + ": not an archive, or it holds no entries");
+        Fail(path + ": " + reason);
     }
     return archive;
 }
@@ -74,8 +77,8 @@ int List(std::span<const std::string> args) {
     }
     for (const ArchiveEntry& entry : archive->entries) {
         char type[16];
-        std::printf("%s %s %u %u\n", entry.name, TypeName(entry.type, type, sizeof type), entry.storedLength,
-                    entry.contentSize);
+        std::printf("%s %s %u %u\n", PrintableText(entry.name).c_str(),
+                    TypeName(entry.type, type, sizeof type), entry.storedLength, entry.contentSize);
     }
     return 0;
 }
@@ -146,6 +149,11 @@ int Extract(std::span<const std::string> args) {
     if (archive == nullptr) {
         return 1;
     }
+    std::error_code code;
+    std::filesystem::create_directories(directory, code);
+    if (code) {
+        return Fail(directory + ": " + code.message());
+    }
     int status = 0;
     std::set<std::string> done;
     auto extract = [&](const ArchiveEntry& entry) {
@@ -154,15 +162,12 @@ int Extract(std::span<const std::string> args) {
             c = c == '/' ? '\\' : c;
         }
         if (file.empty() || file == "." || file == "..") {
-            status = Fail(std::string("\"") + entry.name + "\": not a name a file can have; skipped");
+            status = Fail("\"" + PrintableText(entry.name) + "\": not a name a file can have; skipped");
             return;
         }
         std::unique_ptr<UnpackedFileBase> stream(OpenArchiveEntry(archive.get(), entry, kResourceBufferSize));
-        std::vector<uint8_t> content(entry.contentSize);
-        int got = stream->readFile(content.data(), static_cast<int>(content.size()));
-        content.resize(static_cast<size_t>(got < 0 ? 0 : got));
         std::string error;
-        if (!WriteFileBytes((std::filesystem::path(directory) / file).string(), content, error)) {
+        if (!WriteStreamContent(*stream, (std::filesystem::path(directory) / file).string(), error)) {
             status = Fail(error);
         }
     };

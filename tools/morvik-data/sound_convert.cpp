@@ -31,6 +31,13 @@ std::vector<float> MixToMono(std::span<const float> interleaved, int channels) {
     return mono;
 }
 
+uint64_t ResampledLength(size_t frames, int fromRate, int toRate) {
+    if (fromRate == toRate) {
+        return frames;
+    }
+    return static_cast<uint64_t>(frames) * static_cast<uint64_t>(toRate) / static_cast<uint64_t>(fromRate);
+}
+
 std::vector<float> Resample(std::span<const float> mono, int fromRate, int toRate) {
     if (fromRate == toRate || mono.empty()) {
         return std::vector<float>(mono.begin(), mono.end());
@@ -38,7 +45,7 @@ std::vector<float> Resample(std::span<const float> mono, int fromRate, int toRat
     const double ratio = static_cast<double>(fromRate) / toRate;
     const double cutoff = std::min(1.0, 1.0 / ratio); // of the input's Nyquist frequency
     const double reach = kHalfTaps / cutoff;
-    const size_t count = static_cast<size_t>(static_cast<uint64_t>(mono.size()) * toRate / fromRate);
+    const auto count = static_cast<size_t>(ResampledLength(mono.size(), fromRate, toRate));
     std::vector<float> out(count);
     const auto last = static_cast<long>(mono.size()) - 1;
     for (size_t i = 0; i < count; ++i) {

@@ -10,6 +10,10 @@
 // The average of each frame's channels.
 std::vector<float> MixToMono(std::span<const float> interleaved, int channels);
 
+// How many samples Resample makes of `frames` samples; the caller checks it against a limit before
+// resampling.
+uint64_t ResampledLength(size_t frames, int fromRate, int toRate);
+
 // Resamples a mono signal from `fromRate` to `toRate` Hz, filtering out what the new rate cannot hold.
 std::vector<float> Resample(std::span<const float> mono, int fromRate, int toRate);
 

@@ -109,18 +109,3 @@ bool ReadFramePng(const std::string& path, FramePicture& picture, std::string& e
     }
     return ok;
 }
-
-bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-                  std::string& error) {
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-        error = path + ": " + image.message;
-        return false;
-    }
-    return true;
-}

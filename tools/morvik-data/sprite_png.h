@@ -1,5 +1,5 @@
 // PNG files of the sprite commands: frames read with their exact palette indices (or as RGBA when they are
-// true-colour), and RGBA pictures written out. Through libpng.
+// true-colour). Through libpng; pictures are written by png_files.h.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,3 @@ struct FramePicture {
 
 // Reads a PNG frame; false with a reason in error.
 bool ReadFramePng(const std::string& path, FramePicture& picture, std::string& error);
-
-// Writes width x height RGBA pixels as a PNG; false with a reason in error.
-bool WriteRgbaPng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-                  std::string& error);

@@ -1,34 +1,41 @@
 #include "wav_file.h"
 
+#include "files/byte_reader.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
-uint32_t Read32(const uint8_t* at) {
-    return static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8 |
-           static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[3]) << 24;
+// The little-endian number at bytes[at...], 0 past the end (the callers have checked the sizes).
+uint32_t Read32(std::span<const uint8_t> bytes, size_t at) {
+    uint32_t value = 0;
+    ReadU32At(bytes, at, value);
+    return value;
 }
 
-uint16_t Read16(const uint8_t* at) {
-    return static_cast<uint16_t>(at[0] | at[1] << 8);
+uint16_t Read16(std::span<const uint8_t> bytes, size_t at) {
+    uint16_t value = 0;
+    ReadU16At(bytes, at, value);
+    return value;
 }
 
 constexpr uint16_t kFormatPcm = 1;
 constexpr uint16_t kFormatFloat = 3;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 
-float SampleAt(const uint8_t* at, int bits, bool isFloat) {
+// The sample at bytes[at...], of which the caller has checked bits / 8 bytes.
+float SampleAt(std::span<const uint8_t> bytes, size_t at, int bits, bool isFloat) {
     if (isFloat) {
         double value;
         if (bits == 32) {
             float single;
-            const uint32_t raw = Read32(at);
+            const uint32_t raw = Read32(bytes, at);
             std::memcpy(&single, &raw, sizeof(single));
             value = single;
         } else {
-            const uint64_t raw = Read32(at) | static_cast<uint64_t>(Read32(at + 4)) << 32;
+            const uint64_t raw = Read32(bytes, at) | static_cast<uint64_t>(Read32(bytes, at + 4)) << 32;
             std::memcpy(&value, &raw, sizeof(value));
         }
         // A float file may hold any bits: infinities and NaNs become silence, and values beyond full
@@ -37,16 +44,16 @@ float SampleAt(const uint8_t* at, int bits, bool isFloat) {
     }
     switch (bits) {
     case 8:
-        return (at[0] - 128) / 128.0f;
+        return (bytes[at] - 128) / 128.0f;
     case 16:
-        return static_cast<int16_t>(Read16(at)) / 32768.0f;
+        return static_cast<int16_t>(Read16(bytes, at)) / 32768.0f;
     case 24: {
-        const int32_t value =
-            static_cast<int32_t>((at[0] << 8 | at[1] << 16 | static_cast<uint32_t>(at[2]) << 24));
+        const int32_t value = static_cast<int32_t>(
+            (bytes[at] << 8 | bytes[at + 1] << 16 | static_cast<uint32_t>(bytes[at + 2]) << 24));
         return static_cast<float>(value / 2147483648.0);
     }
     default:
-        return static_cast<float>(static_cast<int32_t>(Read32(at)) / 2147483648.0);
+        return static_cast<float>(static_cast<int32_t>(Read32(bytes, at)) / 2147483648.0);
     }
 }
 
@@ -83,41 +90,39 @@ bool ParseWav(std::span<const uint8_t> file, WavAudio* audio, std::string* error
         *error = "not a RIFF WAVE file";
         return false;
     }
-    const uint8_t* format = nullptr;
-    uint32_t formatBytes = 0;
-    const uint8_t* data = nullptr;
-    size_t dataBytes = 0;
+    std::span<const uint8_t> format;
+    std::span<const uint8_t> data;
+    bool hasData = false;
     size_t at = 12;
     while (at + 8 <= file.size()) {
         const uint8_t* chunk = file.data() + at;
-        const size_t size = Read32(chunk + 4);
+        const size_t size = Read32(file, at + 4);
         const size_t available = std::min(size, file.size() - at - 8);
         if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            format = chunk + 8;
-            formatBytes = static_cast<uint32_t>(available);
+            format = file.subspan(at + 8, available);
         } else if (std::memcmp(chunk, "data", 4) == 0) {
             // A data chunk cut short (or with a size left at 0 by a streaming writer) is read as far as the
             // file goes.
-            data = chunk + 8;
-            dataBytes = size == 0 ? file.size() - at - 8 : available;
+            data = file.subspan(at + 8, size == 0 ? file.size() - at - 8 : available);
+            hasData = true;
         }
         at += 8 + size + (size & 1);
     }
-    if (format == nullptr || formatBytes < 16) {
+    if (format.size() < 16) {
         *error = "no format chunk";
         return false;
     }
-    if (data == nullptr) {
+    if (!hasData) {
         *error = "no data chunk";
         return false;
     }
-    uint16_t tag = Read16(format);
-    const int channels = Read16(format + 2);
-    const int rate = static_cast<int>(Read32(format + 4));
-    const int align = Read16(format + 12);
-    const int bits = Read16(format + 14);
-    if (tag == kFormatExtensible && formatBytes >= 26) {
-        tag = Read16(format + 24); // the first two bytes of the sub-format identifier
+    uint16_t tag = Read16(format, 0);
+    const int channels = Read16(format, 2);
+    const int rate = static_cast<int>(Read32(format, 4));
+    const int align = Read16(format, 12);
+    const int bits = Read16(format, 14);
+    if (tag == kFormatExtensible && format.size() >= 26) {
+        tag = Read16(format, 24); // the first two bytes of the sub-format identifier
     }
     const bool isFloat = tag == kFormatFloat;
     const bool supported = (tag == kFormatPcm && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) ||
@@ -134,11 +139,11 @@ bool ParseWav(std::span<const uint8_t> file, WavAudio* audio, std::string* error
     audio->channels = channels;
     audio->rate = rate;
     audio->bitsPerSample = bits;
-    const size_t frameCount = dataBytes / static_cast<size_t>(align);
+    const size_t frameCount = data.size() / static_cast<size_t>(align);
     audio->frames.resize(frameCount * channels);
     for (size_t f = 0; f < frameCount; ++f) {
         for (int c = 0; c < channels; ++c) {
-            audio->frames[f * channels + c] = SampleAt(data + f * align + c * (bits / 8), bits, isFloat);
+            audio->frames[f * channels + c] = SampleAt(data, f * align + c * (bits / 8), bits, isFloat);
         }
     }
     return true;

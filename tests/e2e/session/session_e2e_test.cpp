@@ -5,6 +5,7 @@
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R SessionReplay
 // and look at the shots it leaves in build/tests/e2e/session/run/<test name>/ before committing it.
 #include "../golden_trace.h"
+#include "../shot_images.h"
 
 #include <gtest/gtest.h>
 
@@ -39,50 +40,8 @@ int RunInWork(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// An image read through ImageMagick as 8-bit RGBA, rows top-down.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const {
-        return rgba.data() +
-               (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    }
-};
-
 Image ReadImage(const std::string& name) {
-    Image image;
-    const fs::path size = Work() / (name + ".size");
-    const fs::path raw = Work() / (name + ".rgba");
-    if (RunInWork("identify -format '%w %h' '" + name + "' >'" + size.string() + "' && convert '" + name +
-                  "' -depth 8 'rgba:" + raw.string() + "'") != 0) {
-        return image;
-    }
-    std::istringstream(ReadFile(size)) >> image.width >> image.height;
-    const std::string bytes = ReadFile(raw);
-    if (image.width <= 0 || image.height <= 0 ||
-        bytes.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
-        return Image{};
-    }
-    image.rgba.assign(bytes.begin(), bytes.end());
-    return image;
-}
-
-int DifferingPixels(const Image& a, const Image& b) {
-    int count = 0;
-    for (size_t at = 0; at < a.rgba.size() && at < b.rgba.size(); at += 4) {
-        count +=
-            (a.rgba[at] != b.rgba[at] || a.rgba[at + 1] != b.rgba[at + 1] || a.rgba[at + 2] != b.rgba[at + 2])
-                ? 1
-                : 0;
-    }
-    return count;
-}
-
-// The 16-bit 5-6-5 pixel a 24-bit screen pixel was widened from.
-uint16_t To565(const uint8_t* rgb) {
-    return static_cast<uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
+    return ReadImageIn(Work(), name);
 }
 
 // The trace's hash of a frame: 64-bit FNV-1a over its 16-bit pixels, low byte first, rows top-down.
