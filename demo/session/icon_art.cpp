@@ -43,7 +43,7 @@ const std::vector<Icon>& Icons() {
     static const std::vector<Icon> icons = {
         {7, Shape::Flask, {220, 60, 70}},     {11, Shape::Bread, {210, 160, 90}},
         {15, Shape::Stone, {120, 170, 220}},  {17, Shape::Oil, {230, 200, 80}},
-        {30, Shape::Key, {70, 70, 80}},   {36, Shape::Blade, {200, 200, 210}},
+        {30, Shape::Key, {70, 70, 80}},       {36, Shape::Blade, {200, 200, 210}},
         {44, Shape::Vest, {170, 140, 100}},   {45, Shape::Coat, {160, 170, 180}},
         {53, Shape::Cap, {110, 90, 150}},     {54, Shape::Helm, {190, 190, 200}},
         {77, Shape::Boots, {130, 90, 60}},    {82, Shape::Ring, {210, 130, 70}},
