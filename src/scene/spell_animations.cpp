@@ -42,8 +42,8 @@ void AskToBeDeleted(GameWindowBase* object) {
 
 } // namespace
 
-CellAnimation::CellAnimation(const char* spriteFile, int x, int y)
-    : sprite(std::make_unique<CoreActClass>(spriteFile)) {
+CellAnimation::CellAnimation(const char* spriteFile, int x, int y, bool playsSound)
+    : sprite(std::make_unique<CoreActClass>(spriteFile)), playsSound(playsSound) {
     actionIndex = sprite->GetActionIndexByName("stand");
     frameCount = sprite->GetFrameCountForAction(actionIndex);
     UpdateObjectOnGrid(CellPixels(x), CellPixels(y));
@@ -51,7 +51,7 @@ CellAnimation::CellAnimation(const char* spriteFile, int x, int y)
 
 CellAnimation::~CellAnimation() = default;
 
-void CellAnimation::Attach(long long owner, bool playsSound) {
+void CellAnimation::Attach(long long owner) {
     AttachForDrawing(this, owner, 0);
     if (playsSound) {
         PlayFirstSound(this, *sprite);
@@ -79,10 +79,10 @@ void CellAnimation::Draw() const {
     }
 }
 
-void AnimationSpell::primarySwitchSingleParam(int code, long long p1, long long) {
+void CellAnimation::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        Attach(p1, true);
+        Attach(p1);
         break;
     case MsgTick:
         Advance();
@@ -98,7 +98,7 @@ void AnimationSpell::primarySwitchSingleParam(int code, long long p1, long long)
 void AnimationStatusSpell::primarySwitchSingleParam(int code, long long p1, long long) {
     switch (code) {
     case MsgAttach:
-        Attach(p1, true);
+        Attach(p1);
         break;
     case MsgTick:
         // The last frame stays while the status lasts.
@@ -112,23 +112,6 @@ void AnimationStatusSpell::primarySwitchSingleParam(int code, long long p1, long
         if (SeenInScene(owner, cellX, cellY, 2, 2)) {
             Draw();
         }
-        break;
-    default:
-        break;
-    }
-}
-
-void SceneClassAniBg_RestoreItemAndSpellcasterAura::primarySwitchSingleParam(int code, long long p1,
-                                                                             long long) {
-    switch (code) {
-    case MsgAttach:
-        Attach(p1, false);
-        break;
-    case MsgTick:
-        Advance();
-        break;
-    case MsgDraw:
-        Draw();
         break;
     default:
         break;

@@ -18,6 +18,9 @@ class CoreActClass;
 class CellAnimation : public GameWindowBase {
 public:
     ~CellAnimation() override;
+    // MsgAttach (registers in its bucket, with playsSound asks the owner to play the first "@sfx"),
+    // MsgTick, MsgDraw.
+    void primarySwitchSingleParam(int code, long long p1, long long p2) override;
 
     int32_t actionIndex;
     int32_t frameCount; // of "stand"; 1 when the sprite has no such action
@@ -25,27 +28,27 @@ public:
     std::unique_ptr<CoreActClass> sprite;
 
 protected:
-    CellAnimation(const char* spriteFile, int x, int y);
-    // Registers in the owner's bucket; with playsSound also asks it to play the sprite's first "@sfx".
-    void Attach(long long owner, bool playsSound);
+    CellAnimation(const char* spriteFile, int x, int y, bool playsSound);
+    void Attach(long long owner);
     // MsgTick: one frame on; the last one over, the owner is asked to delete this object.
     void Advance();
     void Draw() const;
+
+private:
+    bool playsSound;
 };
 
 class AnimationSpell : public CellAnimation {
 public:
     // At cell (x, y).
-    AnimationSpell(const char* spriteFile, int x, int y) : CellAnimation(spriteFile, x, y) {}
-    // MsgAttach, MsgTick, MsgDraw.
-    void primarySwitchSingleParam(int code, long long p1, long long p2) override;
+    AnimationSpell(const char* spriteFile, int x, int y) : CellAnimation(spriteFile, x, y, true) {}
 };
 
 class AnimationStatusSpell : public CellAnimation {
 public:
     // At cell (x, y); after its last frame it stays on that frame for hold more ticks.
     AnimationStatusSpell(const char* spriteFile, int x, int y, int hold)
-        : CellAnimation(spriteFile, x, y), holdCount(hold) {}
+        : CellAnimation(spriteFile, x, y, true), holdCount(hold) {}
     // MsgAttach, MsgTick, MsgDraw (only where the party sees one of its four blocks).
     void primarySwitchSingleParam(int code, long long p1, long long p2) override;
 
@@ -56,9 +59,7 @@ class SceneClassAniBg_RestoreItemAndSpellcasterAura : public CellAnimation {
 public:
     // At cell (x, y); plays no sound and is drawn translucent.
     SceneClassAniBg_RestoreItemAndSpellcasterAura(const char* spriteFile, int x, int y)
-        : CellAnimation(spriteFile, x, y) {}
-    // MsgAttach, MsgTick, MsgDraw.
-    void primarySwitchSingleParam(int code, long long p1, long long p2) override;
+        : CellAnimation(spriteFile, x, y, false) {}
 };
 
 class AnimationSummon : public GameWindowBase {
