@@ -168,10 +168,8 @@ void SceneClassUser::Answer(int targetId, int value) {
     counter += 1;
     SetSpriteFrames(kSlotStand, static_cast<unsigned>(counter));
     if (value != FrameRelated && owner != nullptr) {
-        // Dialogue: the scene passes this on to the session, which opens the dialogue window once it
-        // exists; until then the talk ends here and both characters go on.
-        std::fprintf(stderr, "characters: talk script %d: dialogue is not part of the engine yet\n",
-                     talkScript);
+        // The scene passes this on to the session, which opens the dialogue window with the character
+        // who came to talk as its talker.
         owner->primarySwitchSingleParam(MsgStartDialogue, talkScript, AsParam(target));
         FrameRelated = value;
     }

@@ -100,7 +100,7 @@ void SceneClassUser::Dying() {
     if (deathTrigger != 0) {
         CenterOnMe();
         if (owner != nullptr) {
-            // Dialogue: the death script runs here once the dialogue window exists.
+            // The death script: the session opens the dialogue window with this character as talker.
             owner->primarySwitchSingleParam(MsgStartDialogue, deathTrigger,
                                             AsParam(static_cast<GameWindowBase*>(this)));
         }

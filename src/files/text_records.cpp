@@ -19,19 +19,6 @@ bool IsDigit(int c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(int c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 class RecordReader {
 public:
     explicit RecordReader(UnpackedFileBase* stream) : stream(stream) {}
@@ -104,6 +91,19 @@ private:
 };
 
 } // namespace
+
+int HexDigit(int c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
 
 void ReadInterpolatableString(UnpackedFileBase* stream, const char* format, ...) {
     if (stream == nullptr || format == nullptr) {

@@ -16,3 +16,7 @@ class UnpackedFileBase;
 // return or the end. At the end of the stream numbers read as 0 and words as empty; a token that does not fit
 // its conversion gives 0 and is left for the next one.
 void ReadInterpolatableString(UnpackedFileBase* stream, const char* format, ...);
+
+// The value of a hexadecimal digit (either case), or -1 for any other character. Shared with the script
+// reader, which reads words first and numbers from them.
+int HexDigit(int c);

@@ -114,6 +114,7 @@ private:
     void SceneLoaded(long long scene, long long name);
     void DropItem(long long item);
     void RefreshWindow(long long p1, long long which);
+    void StartDialogue(int scriptNumber, GameWindowBase* talker);
     void CloseCharacterWindows();
     void SendToSlot(int slot, int code, long long p1, long long p2);
     int IndexOf(const GameWindowBase* object) const;

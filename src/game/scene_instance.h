@@ -80,6 +80,8 @@ private:
     int ReadHexNumber();
     void SkipWords(int count);
     void SkipLine();
+    // The line of "scene.txt" the reader stands on, for diagnostics.
+    int CurrentLine();
     void Store(GameWindowBase* object);
     void DeliverHeldMessages();
     bool SceneStillHeldByOwner() const;

@@ -83,8 +83,9 @@ void SceneInstance::RunKeyword(const char* word) {
         return;
     }
     // A word that is no keyword is reported and its line dropped, so a typing error in the file does not
-    // turn into another keyword's work.
+    // turn into another keyword's work. The box does not say where the word is; standard error does.
     WrapperMessageBoxA(word, "Wrong Message");
+    std::fprintf(stderr, "scene.txt:%d: unknown keyword %s\n", CurrentLine(), word);
     SkipLine();
 }
 
@@ -183,6 +184,19 @@ void SceneInstance::RunKnownKeyword(int code) {
         RunFixtureOrSceneryKeyword(code);
         break;
     }
+}
+
+int SceneInstance::CurrentLine() {
+    // Counted only for a diagnostic, from the start of the file up to where the reader stands.
+    UnpackedFileBase* file = UnpackedSceneTxtContent.get();
+    const int position = file->getFilePointer();
+    file->setFilePointer(0, 0);
+    int line = 1;
+    for (int i = 0; i < position; ++i) {
+        line += file->readByte() == '\n' ? 1 : 0;
+    }
+    file->setFilePointer(position, 0);
+    return line;
 }
 
 SceneInstance::Skip SceneInstance::SkipConditional(bool stopAtElse) {

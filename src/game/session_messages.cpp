@@ -8,6 +8,7 @@
 #include "core/message_box.h"
 #include "core/session_globals.h"
 #include "core/tick_input.h"
+#include "dialogue/game_window_dialogue.h"
 #include "game/core_game_class.h"
 #include "game/scene_instance.h"
 #include "graphics/core_act.h"
@@ -64,12 +65,7 @@ void CoreGameClass::primarySwitchSingleParam(int code, long long p1, long long p
         SetCursor(p1, p2);
         break;
     case MsgStartDialogue:
-        // The dialogue window is created here once it is part of the engine; until then a dialogue asked
-        // for (a talk box line, a trigger area) is reported once and ends at once.
-        std::fprintf(stderr,
-                     "session: dialogue %lld: dialogues are not part of the engine yet; it ends at once\n",
-                     p1);
-        CloseCharacterWindows();
+        StartDialogue(static_cast<int>(p1), AsObject(p2));
         break;
     case MsgGameOver:
         // The game-over window is created here once it is part of the engine; the party windows close for it
@@ -220,6 +216,20 @@ void CoreGameClass::Unregister(long long object) {
         if (entry.scene == AsObject(object)) {
             entry.scene = nullptr;
         }
+    }
+}
+
+void CoreGameClass::StartDialogue(int scriptNumber, GameWindowBase* talker) {
+    // Two dialogues would share one interface slot, and the first to close would take it from the other.
+    if (SlotObject(kSlotDialogue) != nullptr) {
+        std::fprintf(stderr, "session: script %d asked for while a dialogue runs; not started\n",
+                     scriptNumber);
+        return;
+    }
+    CloseCharacterWindows();
+    auto* dialogue = new GameWindowDialogue(scriptNumber, talker);
+    if (StoreAndInitializeObject(dialogue) < 0) {
+        delete dialogue;
     }
 }
 

@@ -39,8 +39,7 @@ void SceneClassRect::Tick() {
             if (object == nullptr || (ObjectList[id].flags & kObjectSideMask) != kSideParty) {
                 continue;
             }
-            // The dialogue window is not part of the engine yet: the session reports the dialogue and
-            // ends it at once.
+            // The session opens the dialogue window with the party member who walked in as talker.
             owner->primarySwitchSingleParam(MsgStartDialogue, dialogueNumber, AsParam(object));
             if (SceneClassCameraBase* camera = scene->Camera()) {
                 camera->primarySwitchSingleParam(MsgCameraCenter, CellPixels(object->cellX),

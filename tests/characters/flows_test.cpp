@@ -92,15 +92,16 @@ TEST(Flows, ATalkRequestStartsTheAnsweringCharactersScriptOnce) {
     SceneClassUser* hero = world.Add(4, 4, "hero.act", 0x2);
     SceneClassUser* villager = world.Add(4, 6, "hero.act", 0x20, 7);
     hero->primarySwitchSingleParam(MsgStartDialogue, villager->objectId, 5);
-    testing::internal::CaptureStderr();
     world.Tick(40);
-    const std::string err = testing::internal::GetCapturedStderr();
     int started = 0;
     for (const Message& m : world.scene->received) {
-        started += m.code == MsgStartDialogue && m.p1 == 7 ? 1 : 0;
+        if (m.code == MsgStartDialogue && m.p1 == 7) {
+            ++started;
+            // The dialogue's talker is the character who came to talk.
+            EXPECT_EQ(AsObject(m.p2), static_cast<GameWindowBase*>(hero));
+        }
     }
     EXPECT_EQ(started, 1);
-    EXPECT_NE(err.find("talk script 7"), std::string::npos);
     EXPECT_EQ(FrameRelated, 5);
     // The same talk value again starts nothing.
     hero->primarySwitchSingleParam(MsgStartDialogue, villager->objectId, 5);

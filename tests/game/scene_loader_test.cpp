@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <string>
 
 #include "recording_owner.h"
@@ -207,7 +210,24 @@ TEST_F(SceneLoaderTest, UnknownWordIsReportedAndItsLineSkipped) {
     EXPECT_GT(RunToEnd(loader), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("Wrong Message: musik"), std::string::npos) << err;
+    EXPECT_NE(err.find("scene.txt:3: unknown keyword musik\n"), std::string::npos) << err;
     EXPECT_EQ(loader->Scene()->musicTrack, 2);
+}
+
+// The content makers' guide's example scene file: every keyword in it is one the loader knows.
+TEST_F(SceneLoaderTest, TheGuidesExampleSceneFileHasNoWrongWord) {
+    std::ifstream file(std::string(MORVIK_GUIDE_EXAMPLES) + "/scene.txt", std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(content.empty());
+    SceneTextFixture text(content);
+    for (const char* scene : {"meadow", "cellar"}) {
+        SceneInstance* loader = Open(scene);
+        testing::internal::CaptureStderr();
+        EXPECT_GT(RunToEnd(loader), 0) << scene;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find("Wrong Message"), std::string::npos) << err;
+        EXPECT_EQ(err.find("no section"), std::string::npos) << err;
+    }
 }
 
 TEST_F(SceneLoaderTest, MissingSectionHandsOverAnEmptySceneAtOnce) {

@@ -12,6 +12,9 @@
 #include "audio/music.h"
 #include "core/session_globals.h"
 #include "core/tick_input.h"
+#include "dialogue/game_window_dialogue.h"
+#include "dialogue/script_file.h"
+#include "files/memory_stream.h"
 #include "game/scene_instance.h"
 #include "recording_owner.h"
 #include "scene/game_flags.h"
@@ -393,6 +396,33 @@ TEST_F(SessionTest, LeaveSessionEndsTheSessionWithItsCode) {
     EXPECT_EQ(session->runTick(), 0);
     session->primarySwitchSingleParam(MsgLeaveSession, 1, 0);
     EXPECT_EQ(session->runTick(), 2);
+}
+
+std::string servedScript;
+
+UnpackedFileBase* ServeScript() {
+    return new UnpackedFileMemory(std::vector<uint8_t>(servedScript.begin(), servedScript.end()));
+}
+
+TEST_F(SessionTest, StartDialogueOpensOneDialogueWindowThatRunsItsScriptAndCloses) {
+    servedScript = "#7 say \"hi\" visual 2\n#8 say \"other\"\n";
+    SetScriptTextSource(ServeScript);
+    session->primarySwitchSingleParam(MsgStartDialogue, 7, 0);
+    auto* dialogue = dynamic_cast<GameWindowDialogue*>(session->SlotObject(CoreGameClass::kSlotDialogue));
+    ASSERT_NE(dialogue, nullptr);
+    EXPECT_EQ(dialogue->ScriptNumber(), 7);
+    // A second dialogue while one runs would take the slot from it: it is not started.
+    testing::internal::CaptureStderr();
+    session->primarySwitchSingleParam(MsgStartDialogue, 8, 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("script 8 asked for while a dialogue runs"),
+              std::string::npos);
+    EXPECT_EQ(session->SlotObject(CoreGameClass::kSlotDialogue), dialogue);
+    Update();
+    EXPECT_EQ(dialogue->LastText(), "hi");
+    Update(GameWindowDialogue::kTextTicks + 2);
+    EXPECT_EQ(session->SlotObject(CoreGameClass::kSlotDialogue), nullptr);
+    EXPECT_EQ(session->Result(), 3);
+    SetScriptTextSource(nullptr);
 }
 
 TEST_F(SessionTest, HotkeysFocusTheMemberOfTheirRow) {

@@ -206,22 +206,6 @@ TEST(ActDescriptor, ReadsAlikeFromMemoryAndFromStoredAndCompressedArchiveEntries
 }
 
 // Images whose one pixel's palette index is the image number plus 2, so each sprite can be told apart.
-std::vector<uint8_t> NumberedSprites(int count) {
-    std::vector<SpriteSourceImage> images;
-    for (int i = 0; i < count; ++i) {
-        SpriteSourceImage image = SolidImage(1, 1, static_cast<uint8_t>(i + 2));
-        image.indices = {static_cast<uint8_t>(i + 2), 1};
-        image.width = 2;
-        images.push_back(image);
-    }
-    images[0].palette.resize(256);
-    for (int i = 0; i < 256; ++i) {
-        images[0].palette[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
-    }
-    std::vector<uint8_t> file;
-    EncodeSpriteDataFile(images, file);
-    return file;
-}
 
 int ImageOf(const ImageVectorWithHeader* sprite) {
     return sprite == nullptr ? -1 : sprite->rows[0][2] - 2;

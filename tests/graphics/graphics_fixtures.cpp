@@ -100,3 +100,20 @@ SpriteSourceImage SolidImage(int width, int height, uint8_t fill, int x, int y) 
     image.indices.assign(static_cast<size_t>(width * height), fill);
     return image;
 }
+
+std::vector<uint8_t> NumberedSprites(int count) {
+    std::vector<SpriteSourceImage> images;
+    for (int i = 0; i < count; ++i) {
+        SpriteSourceImage image = SolidImage(1, 1, static_cast<uint8_t>(i + 2));
+        image.indices = {static_cast<uint8_t>(i + 2), 1};
+        image.width = 2;
+        images.push_back(image);
+    }
+    images[0].palette.resize(256);
+    for (int i = 0; i < 256; ++i) {
+        images[0].palette[static_cast<size_t>(i)] = static_cast<uint16_t>(i);
+    }
+    std::vector<uint8_t> file;
+    EncodeSpriteDataFile(images, file);
+    return file;
+}

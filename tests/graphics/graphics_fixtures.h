@@ -55,3 +55,6 @@ private:
 
 // An image of width x height filled with index fill.
 SpriteSourceImage SolidImage(int width, int height, uint8_t fill, int x = 0, int y = 0);
+
+// A sprite data file of count images, each 2 x 1 pixels: image i paints colour i + 2 and a shadow pixel.
+std::vector<uint8_t> NumberedSprites(int count);

@@ -14,6 +14,17 @@ struct Message {
     long long p2;
 };
 
+// The messages of one code among those received, in order.
+inline std::vector<Message> MessagesOf(const std::vector<Message>& received, int code) {
+    std::vector<Message> found;
+    for (const Message& m : received) {
+        if (m.code == code) {
+            found.push_back(m);
+        }
+    }
+    return found;
+}
+
 class RecordingOwner : public SceneHandler {
 public:
     RecordingOwner() : SceneHandler("owner") {}
@@ -25,15 +36,7 @@ public:
         SceneHandler::primarySwitchSingleParam(code, p1, p2);
     }
     // The messages of one code, in order.
-    std::vector<Message> Of(int code) const {
-        std::vector<Message> found;
-        for (const Message& m : received) {
-            if (m.code == code) {
-                found.push_back(m);
-            }
-        }
-        return found;
-    }
+    std::vector<Message> Of(int code) const { return MessagesOf(received, code); }
     std::vector<Message> received;
     std::vector<GameWindowBase*> slotObjects; // the objects of the slot records, copied when received
 };

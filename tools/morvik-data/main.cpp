@@ -30,6 +30,14 @@ extern const char kBmpHelp[];
 int RunAct(std::span<const std::string> args);
 extern const char kActHelp[];
 
+// font_command.cpp
+int RunFont(std::span<const std::string> args);
+extern const char kFontHelp[];
+int RunTalkbox(std::span<const std::string> args);
+extern const char kTalkboxHelp[];
+// script_command.cpp
+int RunScript(std::span<const std::string> args);
+extern const char kScriptHelp[];
 // map_command.cpp
 int RunMap(std::span<const std::string> args);
 extern const char kMapHelp[];
@@ -49,6 +57,9 @@ const Command kCommands[] = {
     {"bmp", "reads BMP pictures as the game does (info, topng)", kBmpHelp, RunBmp},
     {"act", "reads, renders and builds ACT sprites (info, render, build)", kActHelp, RunAct},
     {"map", "reads, renders and builds tile maps (info, render, build)", kMapHelp, RunMap},
+    {"font", "builds and renders the dialogue font (build, render)", kFontHelp, RunFont},
+    {"talkbox", "draws a talk box as the game does", kTalkboxHelp, RunTalkbox},
+    {"script", "checks a dialogue script file (check)", kScriptHelp, RunScript},
     {"char", "the playable characters' built-in table, or as a default.txt changes it (list)", kCharHelp,
      RunChar},
     {nullptr, nullptr, nullptr, nullptr},

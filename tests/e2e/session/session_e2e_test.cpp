@@ -125,15 +125,16 @@ bool CursorDrawnAt(const Image& screen, const CursorImage& cursor, int x, int y)
     return opaque > 0;
 }
 
-// Frame 0 of an action of a sprite in the visual archive, rendered by the content tool.
-CursorImage RenderArchiveSprite(const std::string& sprite, const std::string& action) {
-    const std::string png = sprite + "-" + action + ".png";
+// A frame of an action of a sprite in the visual archive, rendered by the content tool.
+CursorImage RenderArchiveSprite(const std::string& sprite, const std::string& action, int frame = 0) {
+    const std::string png = sprite + "-" + action + "-" + std::to_string(frame) + ".png";
     const std::string ref = png + ".ref";
     CursorImage image{};
     if (RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL + "' pak extract visual.pak -C fixtures " +
                   sprite + ".act " + sprite + ".spr >/dev/null") != 0 ||
         RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL + "' act render fixtures/" + sprite +
-                  ".act " + action + " 0 0 -o '" + png + "' --ref >'" + ref + "'") != 0) {
+                  ".act " + action + " " + std::to_string(frame) + " 0 -o '" + png + "' --ref >'" + ref +
+                  "'") != 0) {
         return image;
     }
     image.image = ReadImage(png);
@@ -299,3 +300,95 @@ TEST_F(SessionReplay, FixturesStandWhereTheSceneFilePutsThem) {
         }
     }
 }
+
+namespace {
+
+// A talk with the farmer on the green, replayed twice (talk-yes.rpl, talk-no.rpl): the greeting, his
+// question with its buttons, and the answer's own text. Each run's trace is compared with its golden
+// trace (MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R DialogueReplay writes them anew); beside it the
+// talk box on the screen is compared with the one the content tool draws from the archive's font and
+// talk-box picture for the text the story gives.
+class DialogueReplay : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        fs::remove_all(Work());
+        fs::create_directories(Work() / "fixtures");
+        for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
+            fs::create_symlink(fs::path(MORVIK_SESSION_E2E_DEMO_DIR) / pak, Work() / pak);
+        }
+        replay = std::string("talk-") + GetParam() + ".rpl";
+        fs::copy_file(kSource / replay, Work() / replay);
+        exitCode =
+            RunInWork(std::string("timeout 120 '") + MORVIK_SESSION_E2E_BINARY +
+                      "' --window --headless --replay " + replay + " --trace trace.txt >out.txt 2>err.txt");
+        RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL +
+                  "' pak extract visual.pak -C fixtures efont.fnt talkbox.bmp >/dev/null");
+    }
+
+    // Pixels of the talk box right of the face (from its column 80 on) that differ from the box the tool
+    // draws for text; -1 when either picture is missing.
+    int TalkboxDifferences(const std::string& shot, const std::string& text, bool highlight) {
+        const std::string png = "expected-" + shot + ".png";
+        if (RunInWork(std::string("'") + MORVIK_SESSION_E2E_DATA_TOOL +
+                      "' talkbox fixtures/efont.fnt fixtures/talkbox.bmp \"" + text + "\"" +
+                      (highlight ? " --highlight" : "") + " -o " + png) != 0) {
+            return -1;
+        }
+        const Image expected = ReadImage(png);
+        const Image screen = ReadImage(shot + ".bmp");
+        if (expected.width != 495 || expected.height != 95 || screen.width != 640) {
+            return -1;
+        }
+        int differences = 0;
+        for (int y = 0; y < 95; ++y) {
+            for (int x = 80; x < 495; ++x) {
+                differences += To565(expected.At(x, y)) != To565(screen.At(145 + x, 385 + y)) ? 1 : 0;
+            }
+        }
+        return differences;
+    }
+
+    std::string replay;
+    int exitCode = -1;
+};
+
+TEST_P(DialogueReplay, TraceMatchesItsGoldenTrace) {
+    ASSERT_EQ(exitCode, 0) << ReadFile(Work() / "err.txt");
+    const std::string trace = ReadFile(Work() / "trace.txt");
+    ASSERT_FALSE(trace.empty());
+    ExpectGoldenTrace(trace, kSource / (std::string("talk-") + GetParam() + ".trace"));
+}
+
+TEST_P(DialogueReplay, TheTalkBoxShowsEachTextOfTheStory) {
+    ASSERT_EQ(exitCode, 0) << ReadFile(Work() / "err.txt");
+    const bool yes = std::string(GetParam()) == "yes";
+    EXPECT_EQ(TalkboxDifferences("greeting",
+                                 "Good day, travellers. The weaver's|lamp went out, and her oil with it.",
+                                 false),
+              0);
+    if (yes) {
+        EXPECT_EQ(TalkboxDifferences("answer", "Bless you! She sits by the well,|south of the green.", true),
+                  0);
+    } else {
+        EXPECT_EQ(TalkboxDifferences("answer", "Then may the road be kind to you.", false), 0);
+    }
+    // The other answer's text is not what the screen shows.
+    EXPECT_GT(TalkboxDifferences("answer", yes ? "Then may the road be kind to you." : "Bless you!", yes), 0);
+}
+
+TEST_P(DialogueReplay, TheQuestionShowsItsButtons) {
+    ASSERT_EQ(exitCode, 0) << ReadFile(Work() / "err.txt");
+    // The buttons' reference points carry their screen positions: drawn at play-area (-145, 0), they
+    // land with the reference point on the screen's corner. The pointer hovers over the button it is
+    // about to click, which is drawn lit; the other one is drawn plain.
+    const Image question = ReadImage("question.bmp");
+    const bool yes = std::string(GetParam()) == "yes";
+    const CursorImage other = RenderArchiveSprite("win4", "yesno", yes ? 1 : 0);
+    ASSERT_FALSE(other.image.rgba.empty());
+    EXPECT_TRUE(CursorDrawnAt(question, other, 0, 0));
+    EXPECT_FALSE(CursorDrawnAt(ReadImage("answer.bmp"), other, 0, 0)) << "the buttons stay after the answer";
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DialogueReplay, ::testing::Values("yes", "no"));
+
+} // namespace
