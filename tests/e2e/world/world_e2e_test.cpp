@@ -89,14 +89,12 @@ protected:
     int exitCode = -1;
 };
 
-TEST_F(WorldReplay, RunsToTheQuitTickWithOnlyTheBridgeDialogueReported) {
+TEST_F(WorldReplay, RunsWithoutComplaintToTheQuitTick) {
     const std::string errors = ReadFile(Work() / "err.txt");
     ASSERT_EQ(exitCode, 0) << errors;
     std::istringstream lines(errors);
     for (std::string line; std::getline(lines, line);) {
-        const bool platform = line.rfind("platform: ", 0) == 0;
-        const bool dialogue = line.rfind("session: dialogue 5: ", 0) == 0;
-        EXPECT_TRUE(platform || dialogue) << "unexpected diagnostic: " << line;
+        EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
     }
     const std::string trace = ReadFile(Work() / "trace.txt");
     EXPECT_NE(trace.find("\n" + std::to_string(kQuitTick) + " "), std::string::npos);
