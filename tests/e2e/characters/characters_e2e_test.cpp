@@ -1,9 +1,9 @@
 // The demo's characters on the real program, headless (see characters.rpl): a party member selected by a
 // click and walked across the village's first view, the party walked to the stair, a fight with the goblin
 // there, its potion dropped and picked up, then the party down the stair into the dungeon, where a slime
-// of the first room falls, drops its draught and the draught is picked up. Besides the golden trace, the shots are checked by the colours
-// of the sprites as the content tool renders them from the same archive. After an intended change of the
-// demo's village, its characters or their rules, write the trace anew with
+// of the first room falls, drops its draught and the draught is picked up. Besides the golden trace, the
+// shots are checked by the colours of the sprites as the content tool renders them from the same archive.
+// After an intended change of the demo's village, its characters or their rules, write the trace anew with
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R CharactersReplay
 // and look at the shots it leaves in build/tests/e2e/characters/run/<test name>/ before committing it.
 #include "../golden_trace.h"
