@@ -167,14 +167,17 @@ TEST_F(CharactersReplay, TheGoblinFallsAndItsDropIsPickedUp) {
 // is left behind or lost on the way. A slime drops its draught or nothing, whichever the random generator
 // picks; the replay is fixed, so the first slime to fall by the pillar drops its "@item" icon there.
 TEST_F(CharactersReplay, ThePartyGoesDownTheStairAndASlimesDropIsPickedUp) {
+    std::map<std::string, Image> shots;
+    for (const char* name : {"picked", "stair", "dungeon", "slain", "taken"}) {
+        shots[name] = ReadImageIn(Work(), std::string(name) + ".bmp");
+        ASSERT_EQ(shots[name].width, 640) << name << ".bmp is a whole screen";
+    }
+    const Image& picked = shots["picked"];
+    const Image& stair = shots["stair"];
+    const Image& dungeon = shots["dungeon"];
+    const Image& slain = shots["slain"];
+    const Image& taken = shots["taken"];
     const Region playArea{145, 0, 640, 480};
-    const Image picked = ReadImageIn(Work(), "picked.bmp");
-    const Image stair = ReadImageIn(Work(), "stair.bmp");
-    const Image dungeon = ReadImageIn(Work(), "dungeon.bmp");
-    const Image slain = ReadImageIn(Work(), "slain.bmp");
-    const Image taken = ReadImageIn(Work(), "taken.bmp");
-    ASSERT_EQ(dungeon.width, 640);
-    ASSERT_EQ(taken.width, 640);
     EXPECT_GT(DifferingPixels(picked, stair), 0) << "the first members have gone through";
     EXPECT_GT(DifferingPixels(stair, dungeon), 640 * 480 / 2) << "the view went down with the party";
     for (const char* member : {"rick1b.act", "meil1b.act", "bar1b.act", "armi1b.act", "dov1b.act"}) {
