@@ -1,8 +1,9 @@
 // The demo's characters on the real program, headless (see characters.rpl): a party member selected by a
 // click and walked across the village's first view, the party walked to the stair, a fight with the goblin
-// there, its potion dropped and picked up. Besides the golden trace, the shots are checked by the colours
-// of the sprites as the content tool renders them from the same archive. After an intended change of the
-// demo's village, its characters or their rules, write the trace anew with
+// there, its potion dropped and picked up, then the party down the stair into the dungeon, where a slime
+// of the first room falls, drops its draught and the draught is picked up. Besides the golden trace, the
+// shots are checked by the colours of the sprites as the content tool renders them from the same archive.
+// After an intended change of the demo's village, its characters or their rules, write the trace anew with
 //   MORVIK_UPDATE_GOLDEN=1 ctest --test-dir build -R CharactersReplay
 // and look at the shots it leaves in build/tests/e2e/characters/run/<test name>/ before committing it.
 #include "../golden_trace.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = MORVIK_CHARACTERS_E2E_SOURCE_DIR;
 const fs::path kRunRoot = MORVIK_CHARACTERS_E2E_WORK_DIR;
-constexpr long kQuitTick = 1280;
+constexpr long kQuitTick = 1770;
 
 fs::path Work() {
     return kRunRoot / ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -90,8 +91,9 @@ protected:
             RunInWork(std::string("timeout 120 '") + MORVIK_CHARACTERS_E2E_BINARY +
                       "' --window --headless --replay characters.rpl --trace trace.txt >out.txt 2>err.txt");
         RunInWork(std::string("'") + MORVIK_CHARACTERS_E2E_DATA_TOOL +
-                  "' pak extract visual.pak -C sprites armi1b.act armi1.spr goblin.act goblin.spr item00.act "
-                  "item00.spr >/dev/null");
+                  "' pak extract visual.pak -C sprites armi1b.act armi1.spr bar1b.act bar1.spr dov1b.act "
+                  "dov1.spr meil1b.act meil1.spr rick1b.act rick1.spr goblin.act goblin.spr slime.act "
+                  "slime.spr item00.act item00.spr >/dev/null");
     }
 
     int exitCode = -1;
@@ -159,6 +161,44 @@ TEST_F(CharactersReplay, TheGoblinFallsAndItsDropIsPickedUp) {
     EXPECT_GT(drop(dropped), 20) << "its drop lies on the road";
     EXPECT_EQ(drop(picked), 0) << "and is picked up";
     EXPECT_GT(DifferingPixels(road, fight), 640 * 480 / 4) << "the camera moved on to the stair";
+}
+
+// The whole party goes down the stair: every member's own colour shows in the dungeon's first room, none
+// is left behind or lost on the way. A slime drops its draught or nothing, whichever the random generator
+// picks; the replay is fixed, so the first slime to fall by the pillar drops its "@item" icon there.
+TEST_F(CharactersReplay, ThePartyGoesDownTheStairAndASlimesDropIsPickedUp) {
+    std::map<std::string, Image> shots;
+    for (const char* name : {"picked", "stair", "dungeon", "slain", "taken"}) {
+        shots[name] = ReadImageIn(Work(), std::string(name) + ".bmp");
+        ASSERT_EQ(shots[name].width, 640) << name << ".bmp is a whole screen";
+    }
+    const Image& picked = shots["picked"];
+    const Image& stair = shots["stair"];
+    const Image& dungeon = shots["dungeon"];
+    const Image& slain = shots["slain"];
+    const Image& taken = shots["taken"];
+    const Region playArea{145, 0, 640, 480};
+    EXPECT_GT(DifferingPixels(picked, stair), 0) << "the first members have gone through";
+    EXPECT_GT(DifferingPixels(stair, dungeon), 640 * 480 / 2) << "the view went down with the party";
+    for (const char* member : {"rick1b.act", "meil1b.act", "bar1b.act", "armi1b.act", "dov1b.act"}) {
+        const uint16_t colour = MainColourOf(member, "stand");
+        ASSERT_NE(colour, 0) << member;
+        // A member's colour shows more or less by the way it faces; over the three shots each shows plenty.
+        const int shown = CountColour(dungeon, colour, playArea) + CountColour(slain, colour, playArea) +
+                          CountColour(taken, colour, playArea);
+        EXPECT_GT(shown, 50) << member << " is in the dungeon";
+    }
+    const uint16_t slime = MainColourOf("slime.act", "stand");
+    ASSERT_NE(slime, 0);
+    const uint16_t draught = MainColourOf("item00.act", "@7");
+    ASSERT_NE(draught, 0);
+    const Region dropPlace{322, 275, 352, 305};
+    EXPECT_GT(CountColour(dungeon, slime, playArea), 20) << "the slimes stand in the first room";
+    EXPECT_EQ(CountColour(dungeon, draught, dropPlace), 0);
+    EXPECT_LT(CountColour(slain, slime, playArea), CountColour(dungeon, slime, playArea)) << "one has fallen";
+    EXPECT_GT(CountColour(slain, draught, dropPlace), 20) << "its draught lies by the pillar";
+    EXPECT_EQ(CountColour(taken, draught, dropPlace), 0) << "and is picked up";
+    EXPECT_EQ(CountColour(taken, slime, playArea), 0) << "the other slime has fallen too";
 }
 
 TEST_F(CharactersReplay, TraceMatchesTheGoldenTrace) {
