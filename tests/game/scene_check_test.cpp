@@ -108,21 +108,24 @@ TEST(SceneCheck, FilesMustBeInTheArchivesAndItemsOnTheMap) {
     const std::string scene = "a\n#a\nmap m.tmp\n"
                               "door door.act 1 1 2 5\ndoor gone.act 2 2 2 5\n"
                               "user rick 1 1 996\ntalker farmer.act 2 2 50820 1\nuser nobody.act 3 3 996\n"
-                              "item 1 1 7\nitem 10 8 7\nitem 0 4 7\nitem 11 4 7\nitem 4 9 7\n"
+                              "item 1 1 7\nitem 10 8 7\nitem 0 4 7\nitem 11 4 7\nitem 4 9 7\nitem x 4 7\n"
                               "#b\nmap lost.tmp\nitem 99 99 7\n#c\nmap broken.tmp\n";
     const std::vector<std::string> expected = {
         "scene.txt:5: door: sprite file \"gone.act\" is in no archive",
         "scene.txt:8: user: character \"nobody.act\" is in no archive",
+        // An item whose place is no number is not placed either.
+        "scene.txt:14: item: argument 1 of 3 \"x\" is not a decimal number",
+        // Items are placed against the map at the end of their section.
         "scene.txt:11: item: cell (0, 4) is outside the map's cells (1, 1) to (10, 8)",
         "scene.txt:12: item: cell (11, 4) is outside the map's cells (1, 1) to (10, 8)",
         "scene.txt:13: item: cell (4, 9) is outside the map's cells (1, 1) to (10, 8)",
         // A map in no archive has no size: its items are not placed against it.
-        "scene.txt:15: map: map \"lost.tmp\" is in no archive",
-        "scene.txt:18: map: \"broken.tmp\" is not a usable map file",
+        "scene.txt:16: map: map \"lost.tmp\" is in no archive",
+        "scene.txt:19: map: \"broken.tmp\" is not a usable map file",
     };
     EXPECT_EQ(Check(scene, fake.Archives()), expected);
     // Without archives neither files nor item places are looked at.
-    EXPECT_TRUE(Check(scene).empty());
+    EXPECT_EQ(Check(scene), (std::vector<std::string>{expected[2]}));
 }
 
 // The check reads its argument lists from the loader's own table: what the table promises for each

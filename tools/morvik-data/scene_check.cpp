@@ -12,6 +12,8 @@
 
 namespace {
 
+constexpr int kMostArguments = 8; // of "movetile"
+
 class SceneChecker {
 public:
     SceneChecker(std::span<const uint8_t> bytes, const std::string& fileName, const SceneArchives& archives)
@@ -38,8 +40,9 @@ private:
     // The lines of one section, up to the next '#' or the end.
     void CheckSection(const std::string& name);
     void CheckLine(const SceneKeyword& keyword, int line, Section& section);
-    void CheckArgument(const SceneKeyword& keyword, int index, const char* word, int line, Section& section,
-                       int32_t (&values)[8]);
+    // False when a number argument is no number.
+    bool CheckArgument(const SceneKeyword& keyword, int index, const char* word, int line, Section& section,
+                       int32_t (&values)[kMostArguments]);
     // Skips a ';' comment to the end of its line; a '#' in it is where the section lookup, which reads
     // bytes and not words, sees a section start.
     void SkipComment();
@@ -142,7 +145,8 @@ void SceneChecker::CheckLine(const SceneKeyword& keyword, int line, Section& sec
         }
     }
     const int total = static_cast<int>(std::strlen(keyword.arguments));
-    int32_t values[8] = {};
+    int32_t values[kMostArguments] = {};
+    bool numbersRead = true;
     for (int index = 0; index < total; ++index) {
         const char* word = reader.NextWord();
         if (word[0] == '\0' || word[0] == '#') {
@@ -150,15 +154,15 @@ void SceneChecker::CheckLine(const SceneKeyword& keyword, int line, Section& sec
                                     " of " + std::to_string(total) + " is missing");
             return;
         }
-        CheckArgument(keyword, index, word, reader.Line(), section, values);
+        numbersRead = CheckArgument(keyword, index, word, reader.Line(), section, values) && numbersRead;
     }
-    if (keyword.code == scene_keyword::kItem) {
+    if (keyword.code == scene_keyword::kItem && numbersRead) {
         section.items.push_back({values[0], values[1], line});
     }
 }
 
-void SceneChecker::CheckArgument(const SceneKeyword& keyword, int index, const char* word, int line,
-                                 Section& section, int32_t (&values)[8]) {
+bool SceneChecker::CheckArgument(const SceneKeyword& keyword, int index, const char* word, int line,
+                                 Section& section, int32_t (&values)[kMostArguments]) {
     const char kind = keyword.arguments[index];
     const std::string where = std::string(keyword.word) + ": argument " + std::to_string(index + 1) + " of " +
                               std::to_string(std::strlen(keyword.arguments));
@@ -168,13 +172,13 @@ void SceneChecker::CheckArgument(const SceneKeyword& keyword, int index, const c
     if (decimal && !ParseScriptDecimal(digits, &value)) {
         report.Report(line,
                       where + " \"" + word + "\" is not " + (kind == 'c' ? "[!]flag" : "a decimal number"));
-        return;
+        return false;
     }
     if (kind == 'h' && !ParseScriptHex(word, &value)) {
         report.Report(line, where + " \"" + word + "\" is not a hexadecimal number");
-        return;
+        return false;
     }
-    if (index < 8) {
+    if (index < kMostArguments) {
         values[index] = value;
     }
     if ((kind == 'f' || kind == 'c') && (value < 0 || value >= kGameFlagCount)) {
@@ -195,6 +199,7 @@ void SceneChecker::CheckArgument(const SceneKeyword& keyword, int index, const c
             report.Report(line, std::string(keyword.word) + ": \"" + word + "\" is not a usable map file");
         }
     }
+    return true;
 }
 
 void SceneChecker::SkipComment() {

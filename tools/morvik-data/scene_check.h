@@ -18,7 +18,8 @@ struct SceneArchives {
     std::function<bool(const std::string& name, int32_t& width, int32_t& height)> mapSize;
 };
 
-// One "FILE:LINE: message" line per problem found in the bytes of a scene file, in file order (gates to
-// scenes that do not exist at the end, since a gate may lead to a later section).
+// One "FILE:LINE: message" line per problem found in the bytes of a scene file, in file order, except that
+// items off the map come at the end of their section (the map may come after them) and gates to scenes
+// that do not exist at the end of the file (a gate may lead to a later section).
 std::vector<std::string> CheckSceneFile(std::span<const uint8_t> bytes, const std::string& fileName,
                                         const SceneArchives& archives);
