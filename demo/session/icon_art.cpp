@@ -16,7 +16,7 @@ enum class Shape {
     Stone,
     Oil,
     Blade,
-    Staff,
+    Key,
     Bow,
     Vest,
     Coat,
@@ -43,7 +43,7 @@ const std::vector<Icon>& Icons() {
     static const std::vector<Icon> icons = {
         {7, Shape::Flask, {220, 60, 70}},     {11, Shape::Bread, {210, 160, 90}},
         {15, Shape::Stone, {120, 170, 220}},  {17, Shape::Oil, {230, 200, 80}},
-        {19, Shape::Oil, {170, 120, 60}},     {30, Shape::Staff, {150, 110, 60}},
+        {19, Shape::Oil, {170, 120, 60}},     {30, Shape::Key, {70, 70, 80}},
         {36, Shape::Blade, {200, 200, 210}},  {44, Shape::Vest, {170, 140, 100}},
         {45, Shape::Coat, {160, 170, 180}},   {53, Shape::Cap, {110, 90, 150}},
         {54, Shape::Helm, {190, 190, 200}},   {77, Shape::Boots, {130, 90, 60}},
@@ -51,7 +51,7 @@ const std::vector<Icon>& Icons() {
         {88, Shape::Spell, {250, 120, 40}},   {100, Shape::Spell, {120, 200, 250}},
         {118, Shape::Gem, {230, 230, 250}},   {121, Shape::Bow, {160, 120, 70}},
         {127, Shape::Shield, {140, 100, 60}}, {208, Shape::Blade, {150, 220, 250}},
-        {223, Shape::Coat, {90, 150, 110}},   {242, Shape::Spell, {250, 250, 170}},
+        {223, Shape::Spell, {150, 210, 250}}, {242, Shape::Spell, {250, 250, 170}},
         {244, Shape::Spell, {150, 140, 130}}, {247, Shape::Spell, {180, 130, 250}},
         {248, Shape::Spell, {250, 210, 90}},  {250, Shape::Charm, {120, 220, 160}},
         {254, Shape::Map, {230, 215, 170}},
@@ -87,9 +87,12 @@ void Draw(Canvas& c, Shape shape, uint8_t ink, uint8_t light, uint8_t dark) {
         c.Line(2, 22, 6, 18, 2, dark);
         c.Line(9, 15, 17, 6, 1, light);
         break;
-    case Shape::Staff:
-        c.Line(5, 21, 18, 5, 2, ink);
-        c.FillEllipse(18, 5, 3, 3, light);
+    case Shape::Key:
+        c.Ring(7, 8, 5, 2, ink);
+        c.Line(10, 11, 20, 21, 2, ink);
+        c.Line(16, 17, 19, 14, 2, ink);
+        c.Line(19, 20, 22, 17, 2, ink);
+        c.FillEllipse(6, 7, 1.5, 1.5, light);
         break;
     case Shape::Bow:
         c.Ring(6, 12, 10, 2, ink);

@@ -237,6 +237,30 @@ std::vector<float> Drip() { // 59: a drop falling into a pool, echoing
     return s;
 }
 
+// The spells' sounds, named by the "@sfx" keyword of their hit and summon sprites.
+
+std::vector<float> EmberBurst() { // 64: a roaring whoosh that bursts
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 0.45, 300, 2400, 0.8, 0.05, 0.25, 64);
+    AddTone(s, kRate, 0.0, 0.3, 90, 60, 2, 0.4, 0.01, 0.2);
+    return s;
+}
+
+std::vector<float> FrostChime() { // 65: a cold glassy chime that shatters
+    std::vector<float> s;
+    AddTone(s, kRate, 0.0, 0.25, NoteHz(96), NoteHz(95), 0, 0.4, 0.002, 0.2);
+    AddTone(s, kRate, 0.02, 0.2, NoteHz(103), NoteHz(102), 0, 0.25, 0.002, 0.15);
+    AddNoise(s, kRate, 0.12, 0.15, 6000, 4000, 0.35, 0.001, 0.1, 65);
+    return s;
+}
+
+std::vector<float> Thunder() { // 67: a crack of lightning rolling into thunder
+    std::vector<float> s;
+    AddNoise(s, kRate, 0.0, 0.08, 5000, 3000, 1.0, 0.001, 0.05, 67);
+    AddNoise(s, kRate, 0.05, 1.1, 400, 80, 0.8, 0.05, 0.6, 68);
+    return s;
+}
+
 } // namespace
 
 std::vector<SoundEffect> DemoSoundEffects() {
@@ -259,7 +283,8 @@ std::vector<SoundEffect> DemoSoundEffects() {
         {53, "platedn.snd", PlateDown},   {54, "plateup.snd", PlateUp},
         {55, "chest.snd", ChestOpen},     {56, "planks.snd", PlanksSlide},
         {57, "birds.snd", Birds},         {58, "water.snd", Water},
-        {59, "drip.snd", Drip},
+        {59, "drip.snd", Drip},           {64, "ember.snd", EmberBurst},
+        {65, "frost.snd", FrostChime},    {67, "thunder.snd", Thunder},
     };
     std::vector<SoundEffect> effects;
     for (const auto& entry : table) {

@@ -104,10 +104,9 @@ bool WritePlate(const std::string& directory) {
     return w.Write();
 }
 
-bool WriteChest(const std::string& directory) {
-    SpriteWriter w(directory, "chest",
-                   "A banded chest whose lid lifts in four steps; it holds one of three "
-                   "provisions.");
+// The chest; what it holds is the list of "@item" (one of them, chosen at random, drops).
+bool WriteChest(const std::string& directory, const std::string& name, const std::vector<int>& items) {
+    SpriteWriter w(directory, name, "A banded chest whose lid lifts in four steps.");
     const uint8_t outline = w.palette.Add({24, 18, 14});
     const uint8_t wood = w.palette.Add({140, 88, 44});
     const uint8_t woodDark = w.palette.Add({96, 58, 28});
@@ -142,12 +141,13 @@ bool WriteChest(const std::string& directory) {
     w.Action("fopen", {frames[1], frames[2], frames[3]});
     w.Action("fopened", {frames[4]});
     w.Action("@sfx", {55});
-    w.Action("@item", {7, 11, 17});
+    w.Action("@item", items);
     return w.Write();
 }
 
 } // namespace
 
 bool WriteFixtureArt(const std::string& directory) {
-    return WriteDoor(directory) && WriteLever(directory) && WritePlate(directory) && WriteChest(directory);
+    return WriteDoor(directory) && WriteLever(directory) && WritePlate(directory) &&
+           WriteChest(directory, "chest", {7, 11, 17}) && WriteChest(directory, "keychest", {30});
 }

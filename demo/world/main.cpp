@@ -1,4 +1,4 @@
-// morvik-world-art: draws the demo's fixture and scenery sprites as indexed PNG frames with a sprite
+// morvik-world-art: draws the demo's fixture, scenery and spell sprites as indexed PNG frames with a sprite
 // source for each, which "morvik-data act build" compiles.
 #include "world_art.h"
 
@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     }
     std::error_code error;
     std::filesystem::create_directories(argv[1], error);
-    if (!WriteFixtureArt(argv[1]) || !WriteSceneryArt(argv[1])) {
+    if (!WriteFixtureArt(argv[1]) || !WriteSceneryArt(argv[1]) || !WriteSpellArt(argv[1])) {
         std::fprintf(stderr, "morvik-world-art: cannot write the art into %s\n", argv[1]);
         return 1;
     }

@@ -22,6 +22,10 @@ void SpriteWriter::Action(const std::string& action, const std::vector<int>& ima
     source << "\n";
 }
 
+void SpriteWriter::PerDirection(int images) {
+    source << "per-direction " << images << "\n";
+}
+
 bool SpriteWriter::Write() {
     std::ofstream out(directory + "/" + name + ".src");
     out << source.str();

@@ -17,6 +17,8 @@ public:
     // An action and its frames; an action named with '@' carries numbers for the game instead (the sounds
     // of "@sfx", the items of "@item").
     void Action(const std::string& name, const std::vector<int>& images);
+    // Images per direction, for a sprite whose frames come in eight blocks, one per direction.
+    void PerDirection(int images);
     // Writes the source; false when a file could not be written.
     bool Write();
 

@@ -9,6 +9,8 @@
 #include "scene/messages.h"
 #include "scene/object_list.h"
 #include "scene/scene_handler.h"
+#include "scene/scene_object_support.h"
+#include "scene/spell_animations.h"
 
 namespace {
 
@@ -174,7 +176,7 @@ void SceneClassUser::TakeDamage(int damage, int attackerId) {
     } else {
         QueueTwoEvents(kActionHurt, 0);
     }
-    // Spells: a BloodObject facing (direction + 3) mod 8 is stored in the owner here once effects exist.
+    StoreInOwner(owner, new BloodObject(cellX, cellY, (direction + 3) & 7));
 }
 
 void SceneClassUser::HurtAnimation(int frame) {

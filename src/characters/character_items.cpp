@@ -5,6 +5,7 @@
 
 #include "characters/character_records.h"
 #include "characters/equipment.h"
+#include "characters/game_window_spellcast.h"
 #include "characters/scene_class_user.h"
 #include "characters/sprite_keywords.h"
 #include "core/item_table.h"
@@ -14,6 +15,8 @@
 #include "core/session_globals.h"
 #include "scene/messages.h"
 #include "scene/party_inventory.h"
+#include "scene/scene_object_support.h"
+#include "scene/spell_animations.h"
 
 namespace {
 
@@ -84,12 +87,12 @@ void SceneClassUser::UseItem(int item) {
             if (owner != nullptr) {
                 owner->primarySwitchSingleParam(MsgPlaySound, kRestoreSound, 0);
             }
-            // Spells: the "re-hp.act" / "re-mp.act" effect object is stored in the owner here.
+            ShowEffect(code == 2 ? "re-hp.act" : "re-mp.act");
         } else if (code == 4) {
             if ((value == 2 && status == kStatusFrenzy) || (value == 3 && status == kStatusRooted)) {
                 status = 0;
                 ResetEventCounter();
-                // Spells: the "re-dark.act" effect object is stored in the owner here.
+                ShowEffect("re-dark.act");
             }
         } else {
             char text[48];
@@ -98,6 +101,10 @@ void SceneClassUser::UseItem(int item) {
             return;
         }
     }
+}
+
+void SceneClassUser::ShowEffect(const char* spriteFile) {
+    StoreInOwner(owner, new SceneClassAniBg_RestoreItemAndSpellcasterAura(spriteFile, cellX, cellY));
 }
 
 void SceneClassUser::UseSkillSlot(int slot) {
@@ -110,7 +117,8 @@ void SceneClassUser::UseSkillSlot(int slot) {
         return;
     }
     if (magic.field[0] > 0) {
-        // Spells: a GameWindowSpellcast for this slot is stored in the top-level handler here.
+        // The window belongs to the scene's own owner, the session, whose interface slots it takes.
+        StoreInOwner(owner != nullptr ? owner->owner : nullptr, new GameWindowSpellcast(this, &magic));
         return;
     }
     for (int i = 0; i < kQuickUseEntries; ++i) {

@@ -156,7 +156,11 @@ void SceneClassUser::primarySwitchSingleParam(int code, long long p1, long long 
         break;
     case MsgQuickCast:
         QueueEvent(kActionCastAnimation);
-        // Spells: the casting aura of PointersMagicAnimation is shown here once effect objects exist.
+        if (const CharacterRecord* record = GetCharacterObject(this);
+            record != nullptr && record->type >= 0 && record->type < kPlayableCharacters &&
+            PointersMagicAnimation[record->type] != nullptr) {
+            ShowEffect(PointersMagicAnimation[record->type]);
+        }
         break;
     case MsgFillSlot:
         FillSlot(a, reinterpret_cast<InventoryItem*>(p2));

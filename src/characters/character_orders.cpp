@@ -176,7 +176,7 @@ void SceneClassUser::GainExperience(int amount) {
     while (ReadyForNextLevel(stats)) {
         RaiseOneLevel(stats);
         PlaySound(kLevelUpSound);
-        // Spells: the "levelup.act" effect object is stored in the owner here once effect objects exist.
+        ShowEffect("levelup.act");
         if (stats.Level == 20 || stats.Level == 40) {
             stats.Eye = SaturatingAdd(stats.Eye, 20);
             stats.Stage += 1;

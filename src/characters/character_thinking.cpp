@@ -1,4 +1,6 @@
 // Deciding by behaviour kind (think, hunt, wander), casting without a spell window, using and talking.
+#include <climits>
+#include <cstdio>
 
 #include "characters/scene_class_user.h"
 #include "core/item_table.h"
@@ -7,6 +9,8 @@
 #include "scene/object_list.h"
 #include "scene/pathfinding_state.h"
 #include "scene/scene_handler.h"
+#include "scene/scene_object_support.h"
+#include "scene/spell_animations.h"
 
 namespace {
 
@@ -85,6 +89,10 @@ void SceneClassUser::Cast(int targetId) {
     const int kind = values[2];
     const int strength = values[8] / 4;
     const bool targetImmune = (ObjectList[targetId].flags & kFlagStatusImmune) != 0;
+    const int targetX = target->cellX;
+    const int targetY = target->cellY;
+    char spriteFile[32];
+    std::snprintf(spriteFile, sizeof spriteFile, "%d.act", values[6]);
     switch (kind) {
     case 6:
     case 9:
@@ -107,7 +115,13 @@ void SceneClassUser::Cast(int targetId) {
         if (values[3] > 4) {
             target->primarySwitchSingleParam(MsgSpellEffect, 0, 11);
         }
-        // Spells: with value 1 = 2 an AnimationStatusSpell is stored at the target's cell here.
+        if (values[1] == 2) {
+            const long long hold = static_cast<long long>(values[8]) * 64 + 32;
+            StoreInOwner(owner, new AnimationStatusSpell(spriteFile, targetX, targetY,
+                                                         static_cast<int>(hold > INT32_MAX ? INT32_MAX
+                                                                          : hold < 0       ? 0
+                                                                                           : hold)));
+        }
         break;
     default:
         break;
@@ -118,7 +132,7 @@ void SceneClassUser::Cast(int targetId) {
     if (away >= 0) {
         direction = (away - 4) & 7;
     }
-    // Spells: the AnimationSpell "%d.act" (value 6) is stored at the target's cell here.
+    StoreInOwner(owner, new AnimationSpell(spriteFile, targetX, targetY));
     Wait(96);
     QueueEvent(kActionCastAnimation);
 }

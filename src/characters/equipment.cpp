@@ -66,3 +66,8 @@ SpellResistances PartyResistances(const CharacterRecord& record, const Numerical
             Attribute(record, kAccessoryB, 7);
     return r;
 }
+
+int MagicBonus(const CharacterRecord& record) {
+    return Attribute(record, kWeapon, 15) + Attribute(record, kArmour, 18) +
+           Attribute(record, kAccessoryA, 6) + Attribute(record, kAccessoryB, 6);
+}

@@ -29,3 +29,7 @@ struct SpellResistances {
     int la;
 };
 SpellResistances PartyResistances(const CharacterRecord& record, const NumericalCharacterStats& stats);
+
+// What the equipment adds to a party member's magic points when a spell's cost is weighed: attribute 15 of
+// slot 0, 18 of slot 1 and 6 of slots 4 and 5, each while its slot holds the item.
+int MagicBonus(const CharacterRecord& record);

@@ -15,6 +15,7 @@
 #include "scene/messages.h"
 #include "scene/object_list.h"
 #include "scene/pathfinding_state.h"
+#include "scene/scene_class_door.h"
 #include "scene/scene_handler.h"
 
 namespace {
@@ -58,6 +59,9 @@ ImageVectorWithHeader* LoadMark2 = nullptr;
 
 SceneClassUser::SceneClassUser(int x, int y, const char* name, int objectFlags, int talk, int trigger) {
     LoadDefaultTxtOnce();
+    // The magic-seal door reads a party member's magic points through this; it is set before any
+    // character can reach a door.
+    MagicPointsOfStats = [](NumericalCharacterStats* s) { return s != nullptr ? &s->MagicPoints : nullptr; };
     for (int32_t& slot : actionIndex) {
         slot = -1;
     }

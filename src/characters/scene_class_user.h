@@ -217,6 +217,8 @@ private:
     // Whether a cell within radius (in x and y) holds an object of the opposite side.
     bool OpponentNear(int radius) const;
     void PlaySound(int sound);
+    // Stores in the owner a one-shot effect of the sprite file at this character's cell.
+    void ShowEffect(const char* spriteFile);
     int KeywordFrame(const char* keyword, int index) const;
     int Resistance(int element) const;
 

@@ -258,6 +258,9 @@ void CoreGameClass::CallsLoadSceneEtc() {
     primarySwitchSingleParam(MsgRefreshWindow, 0, 1);
     primarySwitchSingleParam(MsgRefreshWindow, 0, 2);
     RouteMouse();
+    if (SlotObject(kSlotSidebar) == nullptr) {
+        SidebarKeys();
+    }
     for (int slot = 1; slot < kInterfaceSlots; ++slot) {
         SendToSlot(slot, MsgTick, 0, 0);
     }
@@ -338,6 +341,28 @@ void CoreGameClass::RouteMouse() {
             }
         }
         object->primarySwitchSingleParam(MsgInput, hasMouse ? 1 : 0, 0);
+    }
+}
+
+void CoreGameClass::SidebarKeys() {
+    constexpr int kSceneOfOneCreature = 2; // the party travels as one creature: no one to pick
+    // The sidebar turns the party keys into hotkeys; until it is part of the engine the session reads
+    // them itself by the sidebar's rule, so party members can be picked and cast their spells.
+    const SceneHandler* scene = FocusedScene();
+    if (scene == nullptr || scene->state == kSceneOfOneCreature) {
+        return;
+    }
+    const int digits[] = {kSlotDigit1, kSlotDigit2, kSlotDigit3, kSlotDigit4, kSlotDigit5};
+    for (int key = 0; key < 5; ++key) {
+        if ((InputStates128[digits[key]] & 1) != 0) {
+            primarySwitchSingleParam(MsgHotkey, key, 0);
+        }
+    }
+    const int functionKeys[] = {kSlotF1, kSlotF2, kSlotF3, kSlotF4};
+    for (int key = 0; key < 4; ++key) {
+        if (KeyJustPressed(functionKeys[key])) {
+            primarySwitchSingleParam(MsgHotkey, 5 + key, 0);
+        }
     }
 }
 

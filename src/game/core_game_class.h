@@ -97,6 +97,7 @@ private:
     void UpdateMusic();
     void ProcessSessionEvents();
     void RouteMouse();
+    void SidebarKeys();
     void Draw();
     void TakeScreenshot();
 
