@@ -9,8 +9,9 @@
 // Ticks per second: 45 normally; movies set 15 while they play and restore it, the game menu changes it.
 extern int TimeResolution_45or15;
 
-// Earliest tick count (milliseconds, kept as a float so the fraction of 1000 / rate accumulates) at which
-// the next tick may start.
+// Earliest time (milliseconds, kept as a float so the fraction of 1000 / rate accumulates) at which the
+// next tick may start. It counts from the schedule's base, which is 0 for the first 2^18 ms of a run and
+// moves on in whole steps after that, so the float keeps its resolution however long the program runs.
 extern float GatedTick;
 
 // Mouse-button history, 4 bits per sample: bit 0 the left button and bit 1 the right button at the latest
@@ -81,5 +82,6 @@ struct TickInputSource {
     bool (*keyDown)(int virtualKey); // virtual keys, 1 and 2 being the left and right mouse buttons
 };
 
-// Installs a source; none restores the window shim's. The source must outlive its use.
+// Installs a source; none restores the window shim's. The source must outlive its use. The schedule's
+// clock starts again from the new source's first reading.
 void SetTickInputSource(const TickInputSource* source);

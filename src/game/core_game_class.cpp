@@ -13,6 +13,7 @@
 #include "files/printable_text.h"
 #include "files/text_records.h"
 #include "files/unpacked_file.h"
+#include "game/data_folders.h"
 #include "game/scene_instance.h"
 #include "graphics/core_act.h"
 #include "graphics/game_window.h"
@@ -239,11 +240,11 @@ void CoreGameClass::TakeScreenshot() {
         ++ScreenshotCounter;
         // Looked up without opening: a FIFO of that name would make an open wait for a writer.
         struct stat existing {};
-        if (stat(ScreenshotFilename, &existing) != 0) {
+        if (stat(SaveFolderPath(ScreenshotFilename).c_str(), &existing) != 0) {
             break;
         }
     }
-    SaveScreenshot(ScreenshotFilename);
+    SaveScreenshot(SaveFolderPath(ScreenshotFilename).c_str());
 }
 
 void CoreGameClass::CallsLoadSceneEtc() {

@@ -1,11 +1,16 @@
 // The archives the game cannot start without.
 #pragma once
 
+#include <string>
+
 constexpr int kRequiredFileCount = 3;
 // Checked in this order; only the first missing one is reported.
 extern const char* const requiredFiles[kRequiredFileCount];
 
-// Called by MorvikMain before anything else starts: true when one of requiredFiles cannot be opened for
-// reading in the working directory, after writing "File is missing: NAME" for the first such file to
-// standard error.
-bool CheckRequiredFileMissing();
+// Called by MorvikMain once the data folder is the working directory: the first of requiredFiles that
+// cannot be opened for reading there, or none. MorvikMain reports it ("File is missing: NAME" and the
+// folders looked in) and ends with exit code 1 before any window is made.
+const char* FindMissingRequiredFile();
+
+// The same for the archives in `folder` (empty: the working directory).
+const char* FindMissingRequiredFileIn(const std::string& folder);

@@ -1,10 +1,18 @@
 #include "platform/frame_math.h"
 
+#include <algorithm>
 #include <cmath>
 
-Letterbox ComputeLetterbox(int windowWidth, int windowHeight) {
+Letterbox ComputeLetterbox(int windowWidth, int windowHeight, PlatScale mode) {
     if (windowWidth <= 0 || windowHeight <= 0) {
         return {1.0f, 0.0f, 0.0f, float(kFrameWidth), float(kFrameHeight)};
+    }
+    const int whole = std::min(windowWidth / kFrameWidth, windowHeight / kFrameHeight);
+    if (mode == PlatScale::Integer && whole >= 1) {
+        const int w = kFrameWidth * whole;
+        const int h = kFrameHeight * whole;
+        return {float(whole), float((windowWidth - w) / 2), float((windowHeight - h) / 2), float(w),
+                float(h)};
     }
     const float sx = float(windowWidth) / float(kFrameWidth);
     const float sy = float(windowHeight) / float(kFrameHeight);

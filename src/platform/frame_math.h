@@ -19,9 +19,14 @@ struct Letterbox {
     float height; // 480 * scale
 };
 
+// How the picture fills the window: Fit scales it as large as it fits (any factor, bars on two sides);
+// Integer takes the largest whole factor that fits, on whole pixels, centred, so every frame pixel is a
+// square of the same size (a window smaller than the frame falls back to Fit).
+enum class PlatScale { Fit, Integer };
+
 // A window without a size (minimised, or not yet shown) gets scale 1 at 0,0, so the pointer mapping never
 // divides by zero.
-Letterbox ComputeLetterbox(int windowWidth, int windowHeight);
+Letterbox ComputeLetterbox(int windowWidth, int windowHeight, PlatScale mode = PlatScale::Fit);
 
 // The frame pixel under the window position (mx, my), clamped to 0..639 and 0..479.
 void MapPointerToFrame(float mx, float my, const Letterbox& box, int* x, int* y);

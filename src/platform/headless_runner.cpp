@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -158,6 +159,10 @@ int plat_runner_start(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
+        // Shots are named relative to the folder the program was started in, which stays so when the
+        // game's data folder becomes the working directory.
+        std::error_code ignored;
+        setup.shotFolder = std::filesystem::current_path(ignored).string();
         setup.replay = true;
     }
     if (!options.recordFile.empty()) {

@@ -60,7 +60,9 @@ bool plat_is_initialized();
 const char* plat_last_error();
 bool plat_has_touch_overlay();
 
-// Windows. Flags: 1 borderless, 2 resizable, 4 full-screen. An x or y of 0x80000001 means centred.
+// Windows. Flags: 1 borderless, 2 resizable, 4 full-screen. An x or y of 0x80000001 means centred. The
+// main window in window mode is always resizable and opens (and is sized) at the player's --window-size
+// when one was given; Alt+Enter switches it between full screen and a window (platform_window.cpp).
 PlatWindow* plat_window_create(const char* title, int x, int y, int width, int height, uint32_t flags);
 void plat_window_destroy(PlatWindow* window);
 void plat_window_show(PlatWindow* window);
@@ -77,8 +79,12 @@ bool plat_display_size(int* w, int* h);
 // Cursor and input.
 void plat_cursor_show(bool show);
 void plat_cursor_set(PlatCursor cursor);
-void plat_cursor_pos(int* x, int* y); // the pointer in the 640x480 logical frame
+// The pointer in the 640x480 logical frame. The pointer read starts a tick sample: the presses latched
+// since the last one, a pending Alt+Enter and the game controllers are taken up here.
+void plat_cursor_pos(int* x, int* y);
 void plat_pump_events();
+// Down while the key (as the player's key map gives it), a press latched for this sample, or a game
+// controller's button holds it.
 int plat_key_down(int virtualKey);
 int plat_poll_event(PlatEvent* event, bool unused);
 bool plat_wait_event(PlatEvent* event);

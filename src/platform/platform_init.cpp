@@ -1,4 +1,5 @@
 // Start-up and shut-down of the platform layer.
+#include "platform/gamepad_input.h"
 #include "platform/platform_state.h"
 
 // The program has its own main; this file only tells SDL that it is ready.
@@ -13,6 +14,7 @@ SDL_Window* g_mainWindow = nullptr;
 bool g_fullscreen = false;
 std::map<SDL_Window*, SDL_Renderer*> g_renderers;
 std::map<PlatCursor, SDL_Cursor*> g_cursors;
+PressLatch g_pressLatch;
 
 namespace {
 
@@ -57,7 +59,10 @@ void plat_init() {
         std::abort();
     }
     OpenAudioOutput();
+    OpenGamepads();
     SDL_HideCursor();
+    g_pressLatch.Clear();
+    SDL_AddEventWatch(WatchEvent, nullptr);
     g_initialized = true;
 }
 
@@ -66,6 +71,8 @@ void plat_shutdown() {
         return;
     }
     CloseAudioOutput();
+    CloseGamepads();
+    SDL_RemoveEventWatch(WatchEvent, nullptr);
     for (auto& [window, renderer] : g_renderers) {
         SDL_DestroyRenderer(renderer);
     }

@@ -1,8 +1,11 @@
 // Cursor, keyboard and mouse state, and the translation of SDL events into PlatEvent records.
+#include "platform/display_options.h"
 #include "platform/frame_math.h"
+#include "platform/gamepad_input.h"
 #include "platform/headless_runner.h"
 #include "platform/input_source.h"
 #include "platform/platform_state.h"
+#include "platform/player_settings.h"
 
 namespace {
 
@@ -36,7 +39,35 @@ void TranslateEvent(const SDL_Event& sdl, PlatEvent* event) {
     }
 }
 
+bool IsAltEnter(const SDL_KeyboardEvent& key) {
+    return !key.repeat && (key.mod & SDL_KMOD_ALT) != 0 &&
+           (key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER);
+}
+
 } // namespace
+
+bool WatchEvent(void* /*unused*/, SDL_Event* event) {
+    switch (event->type) {
+    case SDL_EVENT_KEY_DOWN:
+        if (IsAltEnter(event->key)) {
+            RequestFullscreenToggle();
+        }
+        g_pressLatch.PressKey(int(event->key.scancode));
+        break;
+    case SDL_EVENT_MOUSE_BUTTON_DOWN:
+        g_pressLatch.PressButton(int(event->button.button));
+        break;
+    case SDL_EVENT_WINDOW_ENTER_FULLSCREEN:
+    case SDL_EVENT_WINDOW_LEAVE_FULLSCREEN:
+        if (g_mainWindow != nullptr && SDL_GetWindowID(g_mainWindow) == event->window.windowID) {
+            g_fullscreen = event->type == SDL_EVENT_WINDOW_ENTER_FULLSCREEN;
+        }
+        break;
+    default:
+        break;
+    }
+    return true;
+}
 
 SDL_SystemCursor SystemCursorFor(PlatCursor kind) {
     switch (kind) {
@@ -79,7 +110,12 @@ void plat_cursor_pos(int* x, int* y) {
     if (g_fullscreen) {
         SDL_HideCursor();
     }
+    // The pointer read starts a tick sample: the presses that arrived since the last one (this pump's
+    // included) are shown by the key reads that follow.
     SourcePumpEvents();
+    g_pressLatch.StartSample();
+    ApplyFullscreenToggle();
+    SampleGamepads();
     float mx = 0.0f;
     float my = 0.0f;
     SourceMouseState(&mx, &my);
@@ -90,7 +126,7 @@ void plat_cursor_pos(int* x, int* y) {
     }
     int fx = 0;
     int fy = 0;
-    MapPointerToFrame(mx, my, ComputeLetterbox(w, h), &fx, &fy);
+    MapPointerToFrame(mx, my, ComputeLetterbox(w, h, plat_display_options().scale), &fx, &fy);
     RunnerCursorPos(&fx, &fy);
     if (x != nullptr) {
         *x = fx;
@@ -109,8 +145,12 @@ int plat_key_down(int virtualKey) {
     int keyCount = 0;
     const bool* keys = SourceKeyboardState(&keyCount);
     const SDL_MouseButtonFlags buttons = SourceMouseState(nullptr, nullptr);
-    const bool down = VirtualKeyDown(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
-                                     (buttons & SDL_BUTTON_RMASK) != 0);
+    const KeyRemap& map = plat_player_settings().keys;
+    const bool down = map.Down(virtualKey, keys, keyCount, (buttons & SDL_BUTTON_LMASK) != 0,
+                               (buttons & SDL_BUTTON_RMASK) != 0) ||
+                      map.Down(virtualKey, g_pressLatch.Keys(), PressLatch::kKeyCount, g_pressLatch.Left(),
+                               g_pressLatch.Right()) ||
+                      GamepadKeyDown(virtualKey);
     return RunnerKeyDown(virtualKey, down ? 1 : 0);
 }
 

@@ -7,6 +7,7 @@
 // the previous tick showed more than one frame, the first frame of this tick goes out without waiting
 // (the tick's later frames, the complete picture among them, wait as before). A tick that shows one
 // frame, and every step of a fade, still wait for vertical sync each.
+#include "platform/display_options.h"
 #include "platform/frame_math.h"
 #include "platform/headless_runner.h"
 #include "platform/plat_texture.h"
@@ -121,7 +122,11 @@ PlatTexture* plat_texture_create(PlatWindow* window, int width, int height) {
         new PlatTexture{renderer, nullptr, w, h, std::vector<uint32_t>(size_t(w) * size_t(h), 0), {}};
     record->texture =
         SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (record->texture == nullptr) {
+    if (record->texture != nullptr) {
+        SDL_SetTextureScaleMode(record->texture, plat_display_options().NearestFilter()
+                                                     ? SDL_SCALEMODE_NEAREST
+                                                     : SDL_SCALEMODE_LINEAR);
+    } else {
         std::fprintf(stderr, "platform: SDL_CreateTexture(%dx%d XRGB8888) failed: %s\n", w, h,
                      SDL_GetError());
     }
@@ -167,7 +172,8 @@ void plat_present(PlatTexture* texture, const void* pixels, int pitch) {
     if (g_mainWindow != nullptr) {
         SDL_GetWindowSize(g_mainWindow, &w, &h);
     }
-    const Letterbox box = g_mainWindow != nullptr ? ComputeLetterbox(w, h) : ComputeLetterbox(0, 0);
+    const Letterbox box = g_mainWindow != nullptr ? ComputeLetterbox(w, h, plat_display_options().scale)
+                                                  : ComputeLetterbox(0, 0);
     const SDL_FRect dst{box.x, box.y, box.width, box.height};
 
     SDL_Renderer* renderer = texture->renderer;

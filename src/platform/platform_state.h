@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/press_latch.h"
 
 #include <SDL3/SDL.h>
 
@@ -16,6 +17,17 @@ extern SDL_AudioStream* g_audioStream;
 extern SDL_Mutex* g_audioMutex; // held by the audio callback for the whole mixing step
 extern SDL_AudioSpec g_audioSpec;
 extern PlatMixer g_mixer;
+extern PressLatch g_pressLatch; // presses since the last tick sample, filled by WatchEvent
+
+// Sees every event as SDL queues it (installed by plat_init): latches key and button presses, notes
+// Alt+Enter, and follows the main window in and out of full screen when the window manager changes it.
+bool WatchEvent(void* unused, SDL_Event* event);
+
+// Switches the main window between full screen and a window when Alt+Enter was pressed since the last
+// call; called at every tick sample, outside SDL's event processing. The window keeps its last windowed
+// size and place; a window that started full screen opens at the player's window size, centred.
+void ApplyFullscreenToggle();
+void RequestFullscreenToggle();
 
 inline SDL_Window* ToSdlWindow(PlatWindow* window) {
     return reinterpret_cast<SDL_Window*>(window);

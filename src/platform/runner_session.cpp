@@ -4,7 +4,8 @@
 
 #include <utility>
 
-RunnerSession::RunnerSession(RunnerSetup setup) : trace(setup.trace), cpuMs(setup.cpuMs) {
+RunnerSession::RunnerSession(RunnerSetup setup)
+    : trace(setup.trace), cpuMs(setup.cpuMs), shotFolder(std::move(setup.shotFolder)) {
     if (setup.replay) {
         for (const ReplayEvent& event : setup.events) {
             keepFrame |= event.kind == ReplayEventKind::Shot;
@@ -74,7 +75,8 @@ void RunnerSession::CounterMoved() {
         std::string reason;
         if (frame.Empty()) {
             std::fprintf(stderr, "replay: shot %s: no frame has been presented yet\n", name.c_str());
-        } else if (!WriteShotBmp(name, frame.Pixels().data(), frame.Width(), frame.Height(), &reason)) {
+        } else if (!WriteShotBmp(shotFolder.empty() ? name : shotFolder + "/" + name, frame.Pixels().data(),
+                                 frame.Width(), frame.Height(), &reason)) {
             std::fprintf(stderr, "replay: shot %s: cannot write the file (%s)\n", name.c_str(),
                          reason.c_str());
         }

@@ -27,6 +27,7 @@ struct RunnerSetup {
     uint64_t (*realNs)() = nullptr;  // the real monotonic clock, for paced recordings
     void (*sleepNs)(uint64_t) = nullptr;
     double (*cpuMs)() = nullptr; // the process CPU time, for timedemo figures
+    std::string shotFolder;      // the folder the replay's shot names are taken in; empty: the working one
 };
 
 class RunnerSession {
@@ -82,6 +83,7 @@ private:
     bool closeDue = false;
     bool quitDelivered = false;
     std::vector<std::string> dueShots;
+    std::string shotFolder;
 };
 
 // The id of the button that answers Return, else of the first button, else 0: how a replay answers a

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -235,6 +237,66 @@ TEST_F(TickSampling, ResetRestartsTheScheduleReseedsAndClearsKeysButKeepsTheMous
     // The next tick starts at once and may draw.
     EXPECT_EQ(Tick(), 1);
     EXPECT_TRUE(devices.sleeps.empty());
+}
+
+// The schedule of one session started at `start` on the tick clock: ticks whose logic takes 5 ms, a stall
+// of 200 ms that the schedule catches up on, a stall of 800 ms that restarts it, and a long stretch past
+// the point where the schedule moves its base on. Each tick is (draw answer, start - start of the session).
+std::vector<std::pair<int, uint32_t>> PlaySession(uint32_t start) {
+    FakeTickSource source;
+    FakeDevices& devices = source.devices();
+    devices.now = start;
+    devices.readStep = 1;
+    ResetRngAndAsyncKeys();
+    std::vector<std::pair<int, uint32_t>> ticks;
+    auto run = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const int draw = Tick();
+            ticks.emplace_back(draw, devices.reads.back() - start);
+            devices.now += 5;
+        }
+    };
+    run(60);
+    devices.now += 200;
+    run(30);
+    devices.now += 800;
+    run(13000); // 289 s, past the 2^16 ms at which the schedule's base moves
+    return ticks;
+}
+
+// The clock at 0, at 2^24 ms (where a float stops holding odd milliseconds), at 2^31 ms (where an int count
+// turns negative) and just before 2^32 ms (where the 32-bit count wraps during the session).
+TEST(TickScheduleOverTime, EveryInstantGivesTheSameAnswersAndTickLengthsAsTheStart) {
+    const auto reference = PlaySession(0);
+    // The reference itself: ticks start on the 1000/45 ms schedule, the first stall is caught up on with
+    // skipped draws, the second restarts the schedule, and no tick is ever 24 ms or longer apart unless a
+    // stall made it so.
+    ASSERT_EQ(reference[1].second, 22u);
+    ASSERT_EQ(reference[5].second, 111u);
+    ASSERT_EQ(reference[45].second, 1000u);
+    int skipped = 0;
+    for (size_t i = 60; i < 90; ++i) {
+        skipped += reference[i].first == 0 ? 1 : 0;
+    }
+    EXPECT_GT(skipped, 0);
+    // The restart: the tick after the stall starts the schedule anew and draws; the next one starts at once.
+    EXPECT_EQ(reference[90].first, 1);
+    for (size_t i = 93; i < reference.size(); ++i) {
+        const uint32_t length = reference[i].second - reference[i - 1].second;
+        ASSERT_TRUE(length == 22 || length == 23) << "tick " << i << " lasted " << length << " ms";
+        ASSERT_EQ(reference[i].first, 1) << "tick " << i;
+    }
+    const double span = reference.back().second - reference[92].second;
+    // The float step rounds a little at every tick: under 10 ms over these five minutes.
+    EXPECT_NEAR(span, double(reference.size() - 93) * 1000.0 / 45.0, 10.0) << "the schedule drifted";
+
+    for (const uint64_t instant : {uint64_t(1) << 24, uint64_t(1) << 31, (uint64_t(1) << 32) - 1000}) {
+        const auto ticks = PlaySession(uint32_t(instant));
+        ASSERT_EQ(ticks.size(), reference.size());
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            ASSERT_EQ(ticks[i], reference[i]) << "tick " << i << " of the session at " << instant << " ms";
+        }
+    }
 }
 
 } // namespace

@@ -80,6 +80,13 @@ protected:
     }
     static void Touch(const std::string& name) { std::ofstream(name, std::ios::binary).put('\0'); }
 
+    // What standard error begins with when `name` is missing: the line every run has always written,
+    // then the folders looked in, the working directory (the scratch folder) first.
+    static std::string MissingReport(const std::string& name) {
+        return "File is missing: " + name + "\nLooked in:\n  " + std::filesystem::current_path().string() +
+               "\n";
+    }
+
     struct Outcome {
         int exitCode;
         std::string out;
@@ -116,7 +123,7 @@ TEST_P(MissingArchive, NamesTheFirstMissingArchiveAndStopsBeforeAnyWindow) {
     }
     Outcome outcome = Run({"--window"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, std::string("File is missing: ") + GetParam().reported + "\n");
+    EXPECT_EQ(outcome.err.rfind(MissingReport(GetParam().reported), 0), 0u) << outcome.err;
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(WinShimFirstWindow(), 0u);
     // The switches are applied only after the check.
@@ -138,7 +145,7 @@ TEST_F(InScratchDirectory, AnArchiveThatCannotBeOpenedCountsAsMissing) {
     std::filesystem::create_symlink("elsewhere/visual.pak", "visual.pak");
     Outcome outcome = Run({});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "File is missing: visual.pak\n");
+    EXPECT_EQ(outcome.err.rfind(MissingReport("visual.pak"), 0), 0u) << outcome.err;
 }
 
 TEST_F(InScratchDirectory, HelpAndVersionAnswerWithoutData) {
@@ -161,10 +168,18 @@ TEST_F(InScratchDirectory, HelpAndVersionAnswerWithoutData) {
     EXPECT_EQ(WinShimFirstWindow(), 0u);
 }
 
+// Unknown arguments are ignored with one warning line each; the values of the switches that take one are
+// not arguments of their own.
 TEST_F(InScratchDirectory, OtherArgumentsStillNeedTheArchives) {
-    Outcome outcome = Run({"--helpme", "-h", "version"});
+    Outcome outcome = Run({"--helpme", "-h", "--scale", "integer", "version", "--trace", "--bogus"});
     EXPECT_EQ(outcome.exitCode, 1);
-    EXPECT_EQ(outcome.err, "File is missing: morvik.pak\n");
+    EXPECT_EQ(outcome.err.rfind("morvik: ignoring unknown argument '--helpme'\n"
+                                "morvik: ignoring unknown argument '-h'\n"
+                                "morvik: ignoring unknown argument 'version'\n" +
+                                    MissingReport("morvik.pak"),
+                                0),
+              0u)
+        << outcome.err;
     EXPECT_EQ(outcome.out, "");
 }
 

@@ -13,13 +13,14 @@ struct LetterboxCase {
     int windowWidth;
     int windowHeight;
     Letterbox expected;
+    PlatScale mode = PlatScale::Fit;
 };
 
 class LetterboxTest : public ::testing::TestWithParam<LetterboxCase> {};
 
 TEST_P(LetterboxTest, FitsTheFrameCentredWithUniformScale) {
     const LetterboxCase& c = GetParam();
-    const Letterbox box = ComputeLetterbox(c.windowWidth, c.windowHeight);
+    const Letterbox box = ComputeLetterbox(c.windowWidth, c.windowHeight, c.mode);
     EXPECT_FLOAT_EQ(box.scale, c.expected.scale);
     EXPECT_FLOAT_EQ(box.x, c.expected.x);
     EXPECT_FLOAT_EQ(box.y, c.expected.y);
@@ -27,15 +28,28 @@ TEST_P(LetterboxTest, FitsTheFrameCentredWithUniformScale) {
     EXPECT_FLOAT_EQ(box.height, c.expected.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(WindowSizes, LetterboxTest,
-                         ::testing::Values(LetterboxCase{640, 480, {1.0f, 0, 0, 640, 480}},
-                                           LetterboxCase{1280, 720, {1.5f, 160, 0, 960, 720}},
-                                           LetterboxCase{640, 960, {1.0f, 0, 240, 640, 480}},
-                                           LetterboxCase{1920, 1080, {2.25f, 240, 0, 1440, 1080}},
-                                           LetterboxCase{320, 480, {0.5f, 0, 120, 320, 240}},
-                                           // A window without a size must not yield scale 0.
-                                           LetterboxCase{0, 0, {1.0f, 0, 0, 640, 480}},
-                                           LetterboxCase{800, 0, {1.0f, 0, 0, 640, 480}}));
+INSTANTIATE_TEST_SUITE_P(
+    WindowSizes, LetterboxTest,
+    ::testing::Values(LetterboxCase{640, 480, {1.0f, 0, 0, 640, 480}},
+                      LetterboxCase{1280, 720, {1.5f, 160, 0, 960, 720}},
+                      LetterboxCase{640, 960, {1.0f, 0, 240, 640, 480}},
+                      LetterboxCase{1920, 1080, {2.25f, 240, 0, 1440, 1080}},
+                      LetterboxCase{320, 480, {0.5f, 0, 120, 320, 240}},
+                      // A window without a size must not yield scale 0.
+                      LetterboxCase{0, 0, {1.0f, 0, 0, 640, 480}},
+                      LetterboxCase{800, 0, {1.0f, 0, 0, 640, 480}},
+                      // Integer scaling: the largest whole factor, on whole pixels.
+                      LetterboxCase{640, 480, {1, 0, 0, 640, 480}, PlatScale::Integer},
+                      // 2x (1280x960) does not fit 720 rows: 1x, centred.
+                      LetterboxCase{1280, 720, {1, 320, 120, 640, 480}, PlatScale::Integer},
+                      LetterboxCase{1920, 1080, {2, 320, 60, 1280, 960}, PlatScale::Integer},
+                      LetterboxCase{2560, 1440, {3, 320, 0, 1920, 1440}, PlatScale::Integer},
+                      // An odd margin leaves the extra pixel on the right and bottom.
+                      LetterboxCase{1281, 961, {2, 0, 0, 1280, 960}, PlatScale::Integer},
+                      LetterboxCase{643, 485, {1, 1, 2, 640, 480}, PlatScale::Integer},
+                      // Smaller than the frame: no whole factor fits, so it fits.
+                      LetterboxCase{320, 480, {0.5f, 0, 120, 320, 240}, PlatScale::Integer},
+                      LetterboxCase{0, 0, {1, 0, 0, 640, 480}, PlatScale::Integer}));
 
 struct PointerCase {
     int windowWidth;
@@ -44,6 +58,7 @@ struct PointerCase {
     float my;
     int x;
     int y;
+    PlatScale mode = PlatScale::Fit;
 };
 
 class PointerMappingTest : public ::testing::TestWithParam<PointerCase> {};
@@ -52,7 +67,7 @@ TEST_P(PointerMappingTest, MapsIntoTheFrameAndClamps) {
     const PointerCase& c = GetParam();
     int x = -1;
     int y = -1;
-    MapPointerToFrame(c.mx, c.my, ComputeLetterbox(c.windowWidth, c.windowHeight), &x, &y);
+    MapPointerToFrame(c.mx, c.my, ComputeLetterbox(c.windowWidth, c.windowHeight, c.mode), &x, &y);
     EXPECT_EQ(x, c.x);
     EXPECT_EQ(y, c.y);
 }
@@ -68,7 +83,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PointerCase{640, 960, 320, 959, 320, 479},    // below it
                       PointerCase{640, 480, -5, -0.5f, 0, 0},       // left of and above the window
                       PointerCase{640, 480, 1e12f, -1e12f, 639, 0}, // far outside: no int overflow
-                      PointerCase{0, 0, 12, 34, 12, 34}));          // no main window: scale 1
+                      PointerCase{0, 0, 12, 34, 12, 34},            // no main window: scale 1
+                      // Integer scaling, the picture's corners and what lies round it.
+                      PointerCase{1280, 720, 320, 120, 0, 0, PlatScale::Integer},
+                      PointerCase{1280, 720, 959, 599, 639, 479, PlatScale::Integer},
+                      PointerCase{1280, 720, 319, 119, 0, 0, PlatScale::Integer},
+                      PointerCase{1280, 720, 960, 600, 639, 479, PlatScale::Integer},
+                      PointerCase{1920, 1080, 320, 60, 0, 0, PlatScale::Integer},
+                      PointerCase{1920, 1080, 321, 61, 0, 0, PlatScale::Integer}, // one frame pixel is 2x2
+                      PointerCase{1920, 1080, 322, 62, 1, 1, PlatScale::Integer},
+                      PointerCase{1920, 1080, 1599, 1019, 639, 479, PlatScale::Integer},
+                      PointerCase{1920, 1080, 960, 540, 320, 240, PlatScale::Integer}));
 
 TEST(PointerMapping, NotANumberClampsToTheOrigin) {
     int x = -1;
