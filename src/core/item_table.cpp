@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/inventory_item.h"
 #include "core/message_box.h"
@@ -22,6 +23,29 @@ constexpr int kAttributesMark = 5;
 constexpr int kLastRolledItem = 173;
 constexpr int kCodeBufferSize = 64;
 
+// Where the reader's diagnostics go: "item: LIST: message" on standard error, or the check's problem sink
+// with the offset the reader stands at.
+struct ItemListReport {
+    UnpackedFileBase* stream;
+    const char* listName;
+    const ItemListProblemSink* sink;
+
+    bool Checking() const { return sink != nullptr && *sink; }
+
+    void operator()(const std::string& message) const { At(stream->getFilePointer(), message); }
+    void At(int32_t offset, const std::string& message) const {
+        if (Checking()) {
+            (*sink)(offset, message);
+        } else {
+            std::fprintf(stderr, "item: %s: %s\n", listName, message.c_str());
+        }
+    }
+};
+
+std::string ItemLabel(int itemNumber) {
+    return "item " + std::to_string(itemNumber);
+}
+
 bool IsBlank(int c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -41,8 +65,8 @@ bool SkipBlanks(UnpackedFileBase* stream) {
 }
 
 // Reads the next double-quoted text into out (size bytes), cutting what does not fit. Returns false when
-// the text had to be cut. A text without its closing quote runs to the end of the stream.
-bool ReadQuotedText(UnpackedFileBase* stream, char* out, int size) {
+// the text had to be cut. A text without its closing quote runs to the end of the stream; *closed tells.
+bool ReadQuotedText(UnpackedFileBase* stream, char* out, int size, bool* closed) {
     int c = stream->readByte();
     while (c >= 0 && c != '"') {
         c = stream->readByte();
@@ -56,6 +80,7 @@ bool ReadQuotedText(UnpackedFileBase* stream, char* out, int size) {
             fits = false;
         }
     }
+    *closed = c == '"';
     if (out != nullptr && size > 0) {
         out[stored] = '\0';
     }
@@ -64,7 +89,7 @@ bool ReadQuotedText(UnpackedFileBase* stream, char* out, int size) {
 
 // Reads the value list up to 999 (or the end of the stream). Values past the room of the record are read
 // and dropped; a word that is not a number is skipped. Returns the number of values the list held.
-int ReadValueList(UnpackedFileBase* stream, int32_t* values, const char* listName, int itemNumber) {
+int ReadValueList(UnpackedFileBase* stream, int32_t* values, const ItemListReport& report, int itemNumber) {
     int count = 0;
     bool reportedWord = false;
     while (SkipBlanks(stream)) {
@@ -75,8 +100,8 @@ int ReadValueList(UnpackedFileBase* stream, int32_t* values, const char* listNam
             char word[kCodeBufferSize];
             ReadInterpolatableString(stream, "%63s", word);
             if (!reportedWord) {
-                std::fprintf(stderr, "item: %s: item %d: \"%s\" in the value list is not a number; skipped\n",
-                             listName, itemNumber, PrintableText(word).c_str());
+                report(ItemLabel(itemNumber) + ": \"" + PrintableText(word) +
+                       "\" in the value list is not a number; skipped");
                 reportedWord = true;
             }
             continue;
@@ -93,28 +118,45 @@ int ReadValueList(UnpackedFileBase* stream, int32_t* values, const char* listNam
 }
 
 // The rest of a record after its number: code string, price, texts and value list.
-void ReadRecordBody(UnpackedFileBase* stream, RawItemRecord& record, const char* listName) {
+void ReadRecordBody(UnpackedFileBase* stream, RawItemRecord& record, const ItemListReport& report) {
     char code[kCodeBufferSize] = {};
     ReadInterpolatableString(stream, "%63s %d", code, &record.price);
     if (std::strlen(code) != kItemCodeLength) {
-        WrapperMessageBoxA(code, "item00:error");
+        if (report.Checking()) {
+            report(ItemLabel(record.number) + ": the code \"" + PrintableText(code) + "\" is not " +
+                   std::to_string(kItemCodeLength) + " digits");
+        } else {
+            WrapperMessageBoxA(code, "item00:error");
+        }
     }
     record.flags = ItemFlagWordFromCode(code);
     std::snprintf(record.iconName, sizeof record.iconName, "@%d", record.number);
-    if (!ReadQuotedText(stream, record.name, kItemNameSize)) {
-        std::fprintf(stderr, "item: %s: item %d: the name is longer than %d characters; cut\n", listName,
-                     record.number, kItemNameSize - 1);
+    bool closed = true;
+    int32_t textStart = stream->getFilePointer();
+    if (!ReadQuotedText(stream, record.name, kItemNameSize, &closed)) {
+        report(ItemLabel(record.number) + ": the name is longer than " + std::to_string(kItemNameSize - 1) +
+               " characters; cut");
     }
-    if (!ReadQuotedText(stream, record.description, kItemDescriptionSize)) {
-        std::fprintf(stderr, "item: %s: item %d: the description is longer than %d characters; cut\n",
-                     listName, record.number, kItemDescriptionSize - 1);
+    if (closed) {
+        textStart = stream->getFilePointer();
+        if (!ReadQuotedText(stream, record.description, kItemDescriptionSize, &closed)) {
+            report(ItemLabel(record.number) + ": the description is longer than " +
+                   std::to_string(kItemDescriptionSize - 1) + " characters; cut");
+        }
     }
-    ReadQuotedText(stream, nullptr, 0);
+    if (closed) {
+        textStart = stream->getFilePointer();
+        ReadQuotedText(stream, nullptr, 0, &closed);
+    }
+    if (!closed) {
+        report.At(textStart,
+                  ItemLabel(record.number) + ": a text is not closed by a double quote; the list ends there");
+    }
     std::memset(record.parameters, 0, sizeof record.parameters);
-    const int values = ReadValueList(stream, record.parameters, listName, record.number);
+    const int values = ReadValueList(stream, record.parameters, report, record.number);
     if (values > kItemParameters - 1) {
-        std::fprintf(stderr, "item: %s: item %d has %d values; only the first %d are kept\n", listName,
-                     record.number, values, kItemParameters - 1);
+        report(ItemLabel(record.number) + " has " + std::to_string(values) + " values; only the first " +
+               std::to_string(kItemParameters - 1) + " are kept");
     }
 }
 
@@ -168,31 +210,44 @@ int32_t ItemFlagWordFromCode(const char* code) {
     return static_cast<int32_t>(flags);
 }
 
-void ReadItemList(UnpackedFileBase* stream, const char* listName) {
+void ReadItemList(UnpackedFileBase* stream, const char* listName, const ItemListProblemSink& problems) {
     RawItemCollection62k = std::make_unique<RawItemRecord[]>(kRawItemRecords);
     if (stream == nullptr) {
         return;
     }
+    const ItemListReport report{stream, listName, &problems};
     int stored = 0;
     while (SkipBlanks(stream)) {
+        const int32_t start = stream->getFilePointer();
         int32_t number = 0;
         ReadInterpolatableString(stream, "%d", &number);
         if (number == 0) {
+            if (stream->getFilePointer() == start) {
+                char word[kCodeBufferSize];
+                ReadInterpolatableString(stream, "%63s", word);
+                report.At(start, "\"" + PrintableText(word) + "\" is no item number; the list ends here");
+            }
             break;
         }
         if (stored == kRawItemRecords) {
-            std::fprintf(stderr, "item: %s: more than %d items; the list is cut before item %d\n", listName,
-                         kRawItemRecords, number);
+            report("more than " + std::to_string(kRawItemRecords) + " items; the list is cut before item " +
+                   std::to_string(number));
             break;
         }
         RawItemRecord& record = RawItemCollection62k[stored];
         record.number = number;
-        ReadRecordBody(stream, record, listName);
+        ReadRecordBody(stream, record, report);
         if (number < 1 || number >= kItemTableEntries) {
-            std::fprintf(stderr, "item: %s: item number %d is outside 1 to %d; skipped\n", listName, number,
-                         kItemTableEntries - 1);
+            report.At(start, "item number " + std::to_string(number) + " is outside 1 to " +
+                                 std::to_string(kItemTableEntries - 1) + "; skipped");
             record = RawItemRecord{};
             continue;
+        }
+        for (int i = 0; i < stored; ++i) {
+            if (RawItemCollection62k[i].number == number) {
+                report.At(start, ItemLabel(number) + " is listed twice; the later record is the one used");
+                break;
+            }
         }
         ++stored;
     }

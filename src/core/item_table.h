@@ -6,7 +6,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class CoreActClass;
 class UnpackedFileBase;
@@ -55,10 +57,17 @@ extern CoreActClass* Item00Act;
 // d x 2^(k+2) for k = 9 .. 18, so character 8 (0 .. 7) is the category in bits 8 .. 10.
 int32_t ItemFlagWordFromCode(const char* code);
 
+// Hears each problem the list reader finds, with the stream offset it was found at (for the content tool's
+// check, which turns it into a line).
+using ItemListProblemSink = std::function<void(int32_t offset, const std::string& message)>;
+
 // Reads an item list from stream into RawItemCollection62k (allocated and cleared first); listName names
 // the file in diagnostics. A null stream gives an empty list. Records that do not fit the tables are cut
-// or skipped with one line on standard error each. Called by LoadItemTable and by the tests.
-void ReadItemList(UnpackedFileBase* stream, const char* listName);
+// or skipped with one line on standard error each ("item: LIST: message"), or one call of problems when it
+// is given, which then also hears of a code that is not 19 digits instead of the message box the game
+// shows for it.
+// Called by LoadItemTable, the content tool's check and the tests.
+void ReadItemList(UnpackedFileBase* stream, const char* listName, const ItemListProblemSink& problems = {});
 
 // The flag word of an item number, as the item table gives it; the party's item store reads it.
 // BuildItemTable installs the table's lookup; until one is installed every item reads as flags 0 (a plain

@@ -10,6 +10,7 @@
 #include "files/unpacked_file.h"
 #include "game/scene_instance.h"
 #include "game/scene_keyword_codes.h"
+#include "game/scene_keyword_table.h"
 #include "scene/game_flags.h"
 #include "scene/messages.h"
 #include "scene/scene_class_camera.h"
@@ -22,45 +23,37 @@ using namespace scene_keyword;
 
 namespace {
 
-struct Keyword {
-    const char* word;
-    int code;
-    // Words of arguments read and dropped while the object class of this keyword is not part of the
-    // engine yet (characters, fixtures, scenery); 0 for keywords that are run.
-    int skippedArguments;
-};
-
-constexpr Keyword kKeywords[] = {
-    {"if", kIf, 0},
-    {"elseif", kElseIf, 0},
-    {"endif", kEndIf, 0},
-    {"command", kCommand, 0},
-    {"camera", kCamera, 0},
-    {"talkbox", kTalkbox, 0},
-    {"door", kDoor, 0},
-    {"button", kButton, 0},
-    {"movetile", kMoveTile, 0},
-    {"check", kCheck, 0},
-    {"music", kMusic, 0},
-    {"type", kType, 0},
-    {"viewport", kViewport, 0},
-    {"magic", kMagic, 0},
-    {"gate", kGate, 0},
-    {"anibg", kAnimatedBackground, 0},
-    {"cloud", kCloud, 0},
-    {"map", kMap, 0},
-    {"user", kUser, 0},
-    {"talker", kTalker, 0},
-    {"box0", kBoxWithFlag, 0},
-    {"box", kBox, 0},
-    {"noise", kNoise, 0},
-    {"item", kItem, 0},
-    {"switch", kSwitch, 0},
-    {"gate0", kGateZero, 0},
-    {"rect", kRect, 0},
-    {"user0", kUserZero, 0},
-    {"step", kStep, 1},
-    {"boss", kBoss, 0},
+constexpr SceneKeyword kKeywords[] = {
+    {"if", kIf, 0, "c"},
+    {"elseif", kElseIf, 0, ""},
+    {"endif", kEndIf, 0, ""},
+    {"command", kCommand, 0, "d"},
+    {"camera", kCamera, 0, "d"},
+    {"talkbox", kTalkbox, 0, "d"},
+    {"door", kDoor, 0, "sddhf"},
+    {"button", kButton, 0, "sdddf"},
+    {"movetile", kMoveTile, 0, "sddddfff"},
+    {"check", kCheck, 0, "fd"},
+    {"music", kMusic, 0, "d"},
+    {"type", kType, 0, "d"},
+    {"viewport", kViewport, 0, "d"},
+    {"magic", kMagic, 0, "d"},
+    {"gate", kGate, 0, "ddddgdd"},
+    {"anibg", kAnimatedBackground, 0, "saddd"},
+    {"cloud", kCloud, 0, "saddddd"},
+    {"map", kMap, 0, "m"},
+    {"user", kUser, 0, "nddh"},
+    {"talker", kTalker, 0, "nddhd"},
+    {"box0", kBoxWithFlag, 0, "sdddf"},
+    {"box", kBox, 0, "sddd"},
+    {"noise", kNoise, 0, "d"},
+    {"item", kItem, 0, "ddd"},
+    {"switch", kSwitch, 0, "sdddfd"},
+    {"gate0", kGateZero, 0, "ddddgdd"},
+    {"rect", kRect, 0, "dddddf"},
+    {"user0", kUserZero, 0, "nddhd"},
+    {"step", kStep, 1, "d"},
+    {"boss", kBoss, 0, "sddff"},
 };
 
 constexpr int kWordSize = 256;
@@ -70,15 +63,21 @@ constexpr int kStateTwo = 2;
 
 } // namespace
 
-void SceneInstance::RunKeyword(const char* word) {
-    for (const Keyword& keyword : kKeywords) {
-        if (std::strcmp(word, keyword.word) != 0) {
-            continue;
+const SceneKeyword* FindSceneKeyword(const char* word) {
+    for (const SceneKeyword& keyword : kKeywords) {
+        if (std::strcmp(word, keyword.word) == 0) {
+            return &keyword;
         }
-        if (keyword.skippedArguments > 0) {
-            SkipWords(keyword.skippedArguments);
+    }
+    return nullptr;
+}
+
+void SceneInstance::RunKeyword(const char* word) {
+    if (const SceneKeyword* keyword = FindSceneKeyword(word)) {
+        if (keyword->skippedArguments > 0) {
+            SkipWords(keyword->skippedArguments);
         } else {
-            RunKnownKeyword(keyword.code);
+            RunKnownKeyword(keyword->code);
         }
         return;
     }

@@ -38,6 +38,11 @@ extern const char kTalkboxHelp[];
 // script_command.cpp
 int RunScript(std::span<const std::string> args);
 extern const char kScriptHelp[];
+// scene_command.cpp and item_command.cpp
+int RunScene(std::span<const std::string> args);
+extern const char kSceneHelp[];
+int RunItem(std::span<const std::string> args);
+extern const char kItemHelp[];
 // map_command.cpp
 int RunMap(std::span<const std::string> args);
 extern const char kMapHelp[];
@@ -60,6 +65,8 @@ const Command kCommands[] = {
     {"font", "builds and renders the dialogue font (build, render)", kFontHelp, RunFont},
     {"talkbox", "draws a talk box as the game does", kTalkboxHelp, RunTalkbox},
     {"script", "checks a dialogue script file (check)", kScriptHelp, RunScript},
+    {"scene", "checks a scene file (check)", kSceneHelp, RunScene},
+    {"item", "checks an item list (check)", kItemHelp, RunItem},
     {"char", "the playable characters' built-in table, or as a default.txt changes it (list)", kCharHelp,
      RunChar},
     {nullptr, nullptr, nullptr, nullptr},

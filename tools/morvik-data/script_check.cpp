@@ -1,5 +1,7 @@
 #include "script_check.h"
 
+#include "check_report.h"
+
 #include <cstring>
 #include <map>
 
@@ -26,7 +28,7 @@ class ScriptChecker {
 public:
     ScriptChecker(std::span<const uint8_t> bytes, const std::string& fileName,
                   const ScriptReferences& references)
-        : bytes(bytes), fileName(fileName), references(references),
+        : bytes(bytes), report(fileName), references(references),
           stream(std::vector<uint8_t>(bytes.begin(), bytes.end())) {}
 
     std::vector<std::string> Run();
@@ -44,13 +46,12 @@ private:
     void CheckCondition(ScriptReader& reader);
     void CheckText(const char* command, ScriptReader& reader);
     void CheckReference(const ScriptCommand& command, int index, const char* word, int32_t value, int line);
-    void Report(int line, const std::string& message);
+    void Report(int line, const std::string& message) { report.Report(line, message); }
 
     std::span<const uint8_t> bytes;
-    const std::string& fileName;
+    CheckReport report;
     const ScriptReferences& references;
-    UnpackedFileMemory stream; // the same bytes, for reading section numbers as the lookup does
-    std::vector<std::string> messages;
+    UnpackedFileMemory stream;               // the same bytes, for reading section numbers as the lookup does
     std::map<int32_t, int32_t> sectionLines; // script number -> line of its '#'
     struct Reference {
         int32_t number;
@@ -116,7 +117,7 @@ std::vector<std::string> ScriptChecker::Run() {
                    reference.command + ": script " + std::to_string(reference.number) + " does not exist");
         }
     }
-    return std::move(messages);
+    return report.TakeMessages();
 }
 
 void ScriptChecker::CheckSection(const SectionStart& start, ScriptReader& reader) {
@@ -276,10 +277,6 @@ void ScriptChecker::CheckText(const char* command, ScriptReader& reader) {
         Report(line, std::string(command) +
                          ": the text holds '#', which the section lookup takes for the start of a script");
     }
-}
-
-void ScriptChecker::Report(int line, const std::string& message) {
-    messages.push_back(fileName + ":" + std::to_string(line) + ": " + message);
 }
 
 } // namespace

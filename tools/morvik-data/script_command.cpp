@@ -1,9 +1,8 @@
 // "morvik-data script check": the writer's check of a dialogue script file.
+#include "check_report.h"
 #include "command.h"
 #include "script_check.h"
 #include "tool_files.h"
-
-#include <cstdio>
 
 extern const char kScriptHelp[] =
     R"(usage: morvik-data script check script-e.txt [--items item00.txt] [--scenes scene.txt]
@@ -56,21 +55,11 @@ int Check(std::span<const std::string> args) {
         references.checkScenes = true;
         references.scenes = SceneNamesOf(bytes);
     }
-    const std::vector<std::string> messages = CheckScriptFile(script, scriptPath, references);
-    for (const std::string& message : messages) {
-        std::printf("%s\n", message.c_str());
-    }
-    return messages.empty() ? 0 : 1;
+    return PrintCheckMessages(CheckScriptFile(script, scriptPath, references));
 }
 
 } // namespace
 
 int RunScript(std::span<const std::string> args) {
-    if (args.empty()) {
-        return UsageError("script needs a subcommand: check");
-    }
-    if (args[0] == "check") {
-        return Check(args.subspan(1));
-    }
-    return UsageError("unknown script subcommand \"" + args[0] + "\"");
+    return RunCheckSubcommand("script", args, Check);
 }
