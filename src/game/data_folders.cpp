@@ -86,7 +86,11 @@ FolderInputs ProcessFolderInputs(const std::string& dataDirFlag, const std::stri
 }
 
 std::string MissingArchiveText(const char* name, const FolderChoice& folders) {
-    std::string text = std::string("File is missing: ") + name + "\nLooked in:";
+    return DataProblemText(std::string("File is missing: ") + name, folders);
+}
+
+std::string DataProblemText(const std::string& problem, const FolderChoice& folders) {
+    std::string text = problem + "\nLooked in:";
     for (const std::string& folder : folders.lookedIn) {
         text += "\n  " + folder;
     }

@@ -34,7 +34,10 @@ FolderChoice ChooseFolders(const FolderInputs& inputs);
 // the executable, and the flags from the command line.
 FolderInputs ProcessFolderInputs(const std::string& dataDirFlag, const std::string& saveDirFlag);
 
-// The text that tells a player a required archive is missing: the name and the folders looked in.
+// The text that tells a player why the game cannot start: the problem's line, then the folders looked in.
+std::string DataProblemText(const std::string& problem, const FolderChoice& folders);
+
+// That text for a required archive that is missing: "File is missing: NAME".
 std::string MissingArchiveText(const char* name, const FolderChoice& folders);
 
 // The save folder in force; empty means the working directory. Set by MorvikMain.

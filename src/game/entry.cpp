@@ -4,6 +4,7 @@
 #include "game/data_folders.h"
 #include "game/main_function.h"
 #include "game/required_files.h"
+#include "game/start_up_sprites.h"
 #include "winshim/kernel_services.h"
 #include "winshim/window_shim.h"
 
@@ -16,8 +17,7 @@ namespace {
 
 // A player who started the game from a desktop menu has no terminal: the reason goes to standard error
 // and into a message box. Returns the exit code 1.
-int ReportMissingData(const char* name, const FolderChoice& folders) {
-    const std::string text = MissingArchiveText(name, folders);
+int ReportDataProblem(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
     MessageBoxA(0, text.c_str(), "Morvik", MB_OK | MB_ICONERROR);
@@ -54,7 +54,11 @@ int MorvikMain(int argc, char** argv) {
         std::filesystem::current_path(folders.dataDir, error);
     }
     if (const char* missing = error ? requiredFiles[0] : FindMissingRequiredFile(); missing != nullptr) {
-        return ReportMissingData(missing, folders);
+        return ReportDataProblem(MissingArchiveText(missing, folders));
+    }
+    RegisterGameArchives();
+    if (const char* unloadable = FindUnloadableStartUpSprites(); unloadable != nullptr) {
+        return ReportDataProblem(DataProblemText(UnloadableSpritesText(unloadable), folders));
     }
     ParseCommandLine(argc, argv);
     HINSTANCE instance = GetModuleHandleA(nullptr);

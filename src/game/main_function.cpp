@@ -67,6 +67,17 @@ void StopAudio() {
 
 } // namespace
 
+void RegisterGameArchives() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    for (const char* archive : kArchives) {
+        ProcessPakFile(archive);
+    }
+}
+
 int MainFunction(HINSTANCE instance, HINSTANCE, const char*, int) {
     HWND running = FindWindowA(kWindowClassName, nullptr);
     if (running != 0) {
@@ -74,9 +85,7 @@ int MainFunction(HINSTANCE instance, HINSTANCE, const char*, int) {
         return 0;
     }
     RegisterGameWindowClass(instance);
-    for (const char* archive : kArchives) {
-        ProcessPakFile(archive);
-    }
+    RegisterGameArchives();
     GameFullscreenWindow =
         CreateWindowExA(0, kWindowClassName, kWindowTitle, kWindowStyle, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                         GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);

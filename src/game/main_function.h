@@ -8,9 +8,14 @@
 // that could change it is never called by the window shim).
 extern int AppIsActive;
 
-// Called once by MorvikMain. Registers the archives, creates the window, the display and the audio
-// objects, runs the message loop until the quit message or the quit state, shuts everything down in
-// reverse order and returns the code of the last message (the quit message's exit code). The previous
+// Registers "visual.pak", "morvik.pak", "music.pak", "hpatch.001" and "hpatch.002" in that order, once
+// per process: later calls do nothing, as the registry never changes once made. Called by MorvikMain
+// before its check of the start-up sprites, and by MainFunction.
+void RegisterGameArchives();
+
+// Called once by MorvikMain. Registers the archives (RegisterGameArchives), creates the window, the display
+// and the audio objects, runs the message loop until the quit message or the quit state, shuts everything
+// down in reverse order and returns the code of the last message (the quit message's exit code). The previous
 // instance, the command line and the show flag are not used.
 int MainFunction(HINSTANCE instance, HINSTANCE previousInstance, const char* commandLine, int showFlag);
 

@@ -136,8 +136,16 @@ GameOnDisplay::GameOnDisplay(const std::string& morvik, const std::vector<std::s
                              const std::string& display, const std::filesystem::path& scratch)
     : scratch_(scratch), log_(scratch / "morvik.log"), displayName_(display) {
     for (const char* archive : {"visual.pak", "morvik.pak", "music.pak"}) {
-        std::ofstream(scratch / archive, std::ios::binary);
+        std::filesystem::create_symlink(std::filesystem::path(MORVIK_E2E_DEMO_DIR) / archive,
+                                        scratch / archive);
     }
+    // Loose files win over the archives' entries: empty front-end movies end at once, and the menu's and
+    // the cursor's descriptors keep their sprites but name none of the actions the menu draws.
+    for (const char* movie : {"logo.mov", "title.mov", "intro.mov"}) {
+        std::ofstream(scratch / movie, std::ios::binary);
+    }
+    std::ofstream(scratch / "mainmenu.act", std::ios::binary) << "mainmenu.spr 0 0 10\nnone 0 1\nend\n";
+    std::ofstream(scratch / "cursor.act", std::ios::binary) << "cursor.spr 0 0 52\nnone 0 1 2 3\nend\n";
     std::vector<std::string> command = {morvik};
     command.insert(command.end(), arguments.begin(), arguments.end());
     game_ = std::make_unique<Child>(command, [&] {

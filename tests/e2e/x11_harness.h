@@ -113,8 +113,9 @@ private:
 bool TakeScreenshot(const std::string& import, const std::string& display, const std::filesystem::path& file,
                     Image* image);
 
-// The real program on a virtual display, started in `scratch` with three empty archives there (a black
-// picture), its output in scratch/morvik.log, and an X connection to look at it.
+// The real program on a virtual display, started in `scratch` on the demo archives with loose files that
+// leave the picture black (no front-end movies, a start menu and a cursor that draw nothing), its output in
+// scratch/morvik.log, and an X connection to look at it.
 class GameOnDisplay {
 public:
     GameOnDisplay(const std::string& morvik, const std::vector<std::string>& arguments,
