@@ -171,10 +171,10 @@ TEST(Thinking, EachBehaviourKindDecidesFromWhatItSees) {
             "#....................#",
             "######################",
         });
-        SpriteSpec spec = StandardSprite();
-        spec.keywords["@eye"] = {30};
-        spec.keywords["@hp"] = {20};
-        const std::string foeName = world.WriteUniqueSprite(spec);
+        SpriteRecipe recipe = StandardSprite();
+        recipe.keywords["@eye"] = {30};
+        recipe.keywords["@hp"] = {20};
+        const std::string foeName = world.WriteUniqueSprite(recipe);
         world.WriteSprite("hero", StandardSprite());
         SceneClassUser* foe =
             world.Add(2, 2, foeName.c_str(), 0x1 | kFlagThinks | (c.behaviourKind << kBehaviourShift));
@@ -211,9 +211,9 @@ TEST(Thinking, TownspeopleWanderAfterTheirIdleTicks) {
         "#....................#",
         "######################",
     });
-    SpriteSpec spec = StandardSprite();
-    spec.keywords["@eye"] = {40};
-    const std::string villagerName = world.WriteUniqueSprite(spec);
+    SpriteRecipe recipe = StandardSprite();
+    recipe.keywords["@eye"] = {40};
+    const std::string villagerName = world.WriteUniqueSprite(recipe);
     SceneClassUser* villager = world.Add(9, 3, villagerName.c_str(), kFlagThinks | (1 << kBehaviourShift));
     const int x = villager->cellX;
     const int y = villager->cellY;
@@ -236,9 +236,9 @@ TEST(VisibleOnly, FlaggedCharactersAreDrawnAndThinkOnlyWhereThePartySees) {
     auto* camera = new RecordingCamera;
     world.scene->StoreAndInitializeObject(camera);
     world.scene->primarySwitchSingleParam(MsgSetSceneRole, 2, AsParam(static_cast<GameWindowBase*>(camera)));
-    SpriteSpec spec = StandardSprite();
-    spec.keywords["@eye"] = {30};
-    const std::string foeName = world.WriteUniqueSprite(spec);
+    SpriteRecipe recipe = StandardSprite();
+    recipe.keywords["@eye"] = {30};
+    const std::string foeName = world.WriteUniqueSprite(recipe);
     SceneClassUser* foe =
         world.Add(2, 2, foeName.c_str(),
                   kFlagDrawnWhenSeen | kFlagThinks | kFlagThinksWhenSeen | (6 << kBehaviourShift));

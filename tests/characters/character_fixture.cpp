@@ -55,14 +55,14 @@ int RecordingScene::CountOf(int code) const {
         std::count_if(received.begin(), received.end(), [code](const Message& m) { return m.code == code; }));
 }
 
-SpriteSpec StandardSprite() {
-    SpriteSpec spec;
-    spec.actions = {
+SpriteRecipe StandardSprite() {
+    SpriteRecipe recipe;
+    recipe.actions = {
         {"stand", {0, 1}},    {"walk", {2, 3, 4, 5}}, {"natt1", {6, 7}},     {"natt2", {8}},
         {"damage", {9, 10}},  {"dead", {11, 12, 13}}, {"magic", {14}},       {"satt", {15}},
         {"guard1", {16, 17}}, {"guard2", {18, 19}},   {"catt1-1", {20, 21}}, {"catt1-2", {22, 23, 24}},
     };
-    return spec;
+    return recipe;
 }
 
 CharacterWorld::CharacterWorld(const std::vector<std::string>& rows)
@@ -120,9 +120,9 @@ void CharacterWorld::WriteFile(const std::string& name, const std::string& text)
     std::ofstream(directory / name, std::ios::binary) << text;
 }
 
-void CharacterWorld::WriteSprite(const std::string& name, const SpriteSpec& spec) {
+void CharacterWorld::WriteSprite(const std::string& name, const SpriteRecipe& recipe) {
     int perDirection = 1;
-    for (const auto& [actionName, frames] : spec.actions) {
+    for (const auto& [actionName, frames] : recipe.actions) {
         for (const int frame : frames) {
             perDirection = std::max(perDirection, frame + 1);
         }
@@ -145,19 +145,19 @@ void CharacterWorld::WriteSprite(const std::string& name, const SpriteSpec& spec
     ActDescriptor descriptor;
     descriptor.spriteFile = name + ".spr";
     descriptor.imagesPerDirection = perDirection;
-    for (const auto& [actionName, frames] : spec.actions) {
+    for (const auto& [actionName, frames] : recipe.actions) {
         descriptor.actions.push_back({actionName, std::vector<int32_t>(frames.begin(), frames.end())});
     }
-    for (const auto& [keyword, values] : spec.keywords) {
+    for (const auto& [keyword, values] : recipe.keywords) {
         descriptor.actions.push_back({keyword, std::vector<int32_t>(values.begin(), values.end())});
     }
     WriteFile(name + ".act", FormatActDescriptor(descriptor));
 }
 
-std::string CharacterWorld::WriteUniqueSprite(const SpriteSpec& spec) {
+std::string CharacterWorld::WriteUniqueSprite(const SpriteRecipe& recipe) {
     static int written = 0;
     const std::string name = "u" + std::to_string(written++);
-    WriteSprite(name, spec);
+    WriteSprite(name, recipe);
     return name + ".act";
 }
 

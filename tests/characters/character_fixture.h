@@ -32,13 +32,13 @@ public:
 
 // One sprite file: actions by name with their frame lists, "@" keywords with their values. Images per
 // direction is one more than the largest frame number used by a real action.
-struct SpriteSpec {
+struct SpriteRecipe {
     std::map<std::string, std::vector<int>> actions;
     std::map<std::string, std::vector<int>> keywords;
 };
 // Stand (2 frames), walk (4: a step takes 2 ticks), blow halves, damage, dead (3), magic, satt, guard1 (2)
 // and guard2 (2), "catt1-1" (2) and "catt1-2" (3).
-SpriteSpec StandardSprite();
+SpriteRecipe StandardSprite();
 
 class CharacterWorld {
 public:
@@ -49,9 +49,9 @@ public:
 
     // Writes NAME.act and its sprite data file into the scratch directory. Descriptors stay cached for the
     // whole run, so one name must always be written with the same content.
-    void WriteSprite(const std::string& name, const SpriteSpec& spec);
+    void WriteSprite(const std::string& name, const SpriteRecipe& recipe);
     // Writes a sprite under a name no other test of the run uses, and returns the descriptor's name.
-    std::string WriteUniqueSprite(const SpriteSpec& spec);
+    std::string WriteUniqueSprite(const SpriteRecipe& recipe);
     void WriteFile(const std::string& name, const std::string& text);
 
     // Constructs a character, stores it in the scene and runs its first action (placing it), so it stands

@@ -17,14 +17,14 @@ const std::vector<std::string> kArena = {
     "#..............#", "#..............#", "#..............#", "#..............#", "################",
 };
 
-SpriteSpec FoeSprite(int hp) {
-    SpriteSpec spec = StandardSprite();
-    spec.keywords["@hp"] = {hp};
-    spec.keywords["@addexp"] = {50};
-    spec.keywords["@eye"] = {30};
-    spec.keywords["@item"] = {60, 60};
-    spec.keywords["@sfx"] = {11, 12, 13, 14};
-    return spec;
+SpriteRecipe FoeSprite(int hp) {
+    SpriteRecipe recipe = StandardSprite();
+    recipe.keywords["@hp"] = {hp};
+    recipe.keywords["@addexp"] = {50};
+    recipe.keywords["@eye"] = {30};
+    recipe.keywords["@item"] = {60, 60};
+    recipe.keywords["@sfx"] = {11, 12, 13, 14};
+    return recipe;
 }
 
 SceneClassItem* DroppedItem(const CharacterWorld& world) {

@@ -258,9 +258,9 @@ TEST(SpellEffects, EachKindChangesPointsStatusOrPushesDamage) {
     for (const SpellCase& c : cases) {
         SCOPED_TRACE(c.what);
         CharacterWorld world(kRoom);
-        SpriteSpec spec = StandardSprite();
-        spec.keywords["@res-f"] = {20};
-        const std::string foeName = world.WriteUniqueSprite(spec);
+        SpriteRecipe recipe = StandardSprite();
+        recipe.keywords["@res-f"] = {20};
+        const std::string foeName = world.WriteUniqueSprite(recipe);
         SceneClassUser* foe = world.Add(4, 4, foeName.c_str(), c.flags);
         foe->stats.HitPoints = 100;
         foe->stats.MaxHitPoints = 120;

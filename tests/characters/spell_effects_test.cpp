@@ -25,17 +25,17 @@ const std::vector<std::string> kRoom = {
     "#..............#", "#..............#", "#..............#", "################",
 };
 
-SpriteSpec Frames(int count, int sound) {
-    SpriteSpec spec;
+SpriteRecipe Frames(int count, int sound) {
+    SpriteRecipe recipe;
     std::vector<int> frames;
     for (int i = 0; i < count; ++i) {
         frames.push_back(i);
     }
-    spec.actions = {{"stand", frames}};
+    recipe.actions = {{"stand", frames}};
     if (sound != 0) {
-        spec.keywords = {{"@sfx", {sound}}};
+        recipe.keywords = {{"@sfx", {sound}}};
     }
-    return spec;
+    return recipe;
 }
 
 // The effect sprites, each told apart by its frame count. "7" and "m-armi" are written as the spell tests
@@ -356,7 +356,7 @@ TEST(CharacterEffects, ASpellSlotOpensTheTargetingWindowInTheSession) {
 TEST(CharacterEffects, AnEnemyCastShowsItsSpellAtTheTarget) {
     CharacterWorld world(kRoom);
     WriteEffectSprites(world);
-    SpriteSpec caster = StandardSprite();
+    SpriteRecipe caster = StandardSprite();
     caster.keywords["@magic"] = {70}; // kind 1, strength 10, animation "7.act"
     const std::string casterName = world.WriteUniqueSprite(caster);
     world.WriteSprite("hero", StandardSprite());
@@ -395,10 +395,10 @@ TEST(CharacterEffects, TheRemainingKindsDamageOrCure) {
     for (const KindCase& c : cases) {
         SCOPED_TRACE(c.what);
         CharacterWorld world(kRoom);
-        SpriteSpec spec = StandardSprite();
-        spec.keywords["@res-w"] = {50};
-        spec.keywords["@res-la"] = {25};
-        const std::string name = world.WriteUniqueSprite(spec);
+        SpriteRecipe recipe = StandardSprite();
+        recipe.keywords["@res-w"] = {50};
+        recipe.keywords["@res-la"] = {25};
+        const std::string name = world.WriteUniqueSprite(recipe);
         SceneClassUser* foe = world.Add(4, 4, name.c_str(), 0x1);
         foe->status = c.statusBefore;
         SetStack(*foe, {32024, 0, 50});

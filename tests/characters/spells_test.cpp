@@ -108,11 +108,11 @@ class SpellTest : public testing::Test {
 protected:
     SpellTest() {
         world.WriteSprite("hero", StandardSprite());
-        SpriteSpec hit;
+        SpriteRecipe hit;
         hit.actions = {{"stand", {0, 1, 2}}};
         hit.keywords = {{"@sfx", {33}}};
         world.WriteSprite("7", hit);
-        SpriteSpec summon;
+        SpriteRecipe summon;
         summon.actions = {{"stand", {0, 1, 2, 3, 4, 5, 6, 7}}};
         summon.keywords = {{"@sfx", {34}}};
         world.WriteSprite("60", summon);
