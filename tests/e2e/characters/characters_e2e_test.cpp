@@ -83,9 +83,7 @@ protected:
     void SetUp() override {
         fs::remove_all(Work());
         fs::create_directories(Work() / "sprites");
-        for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
-            fs::create_symlink(fs::path(MORVIK_CHARACTERS_E2E_DEMO_DIR) / pak, Work() / pak);
-        }
+        LinkDemoArchives(MORVIK_CHARACTERS_E2E_DEMO_DIR, Work());
         fs::copy_file(kSource / "characters.rpl", Work() / "characters.rpl");
         exitCode =
             RunInWork(std::string("timeout 120 '") + MORVIK_CHARACTERS_E2E_BINARY +
@@ -102,10 +100,7 @@ protected:
 TEST_F(CharactersReplay, RunsWithoutComplaintToTheQuitTick) {
     const std::string errors = ReadFile(Work() / "err.txt");
     ASSERT_EQ(exitCode, 0) << errors;
-    std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
-    }
+    ExpectOnlyPlatformLines(errors);
     const std::string trace = ReadFile(Work() / "trace.txt");
     EXPECT_NE(trace.find("\n" + std::to_string(kQuitTick) + " "), std::string::npos);
 }

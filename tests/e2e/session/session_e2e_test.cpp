@@ -168,10 +168,7 @@ protected:
 TEST_F(SessionReplay, RunsWithoutComplaintToTheQuitTick) {
     const std::string errors = ReadFile(Work() / "err.txt");
     ASSERT_EQ(exitCode, 0) << errors;
-    std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
-    }
+    ExpectOnlyPlatformLines(errors);
     const std::vector<TraceLine> trace = ParseTrace(ReadFile(Work() / "trace.txt"));
     ASSERT_FALSE(trace.empty());
     EXPECT_EQ(trace.back().tick, kQuitTick) << "the quit event ends the run in its own tick";

@@ -78,9 +78,7 @@ protected:
     void SetUp() override {
         fs::remove_all(Work());
         fs::create_directories(Work());
-        for (const char* pak : {"visual.pak", "morvik.pak", "music.pak"}) {
-            fs::create_symlink(fs::path(MORVIK_WORLD_E2E_DEMO_DIR) / pak, Work() / pak);
-        }
+        LinkDemoArchives(MORVIK_WORLD_E2E_DEMO_DIR, Work());
         fs::copy_file(kSource / "world.rpl", Work() / "world.rpl");
         exitCode = RunInWork(std::string("timeout 120 '") + MORVIK_WORLD_E2E_BINARY +
                              "' --window --headless --replay world.rpl --trace trace.txt >out.txt 2>err.txt");
@@ -92,10 +90,7 @@ protected:
 TEST_F(WorldReplay, RunsWithoutComplaintToTheQuitTick) {
     const std::string errors = ReadFile(Work() / "err.txt");
     ASSERT_EQ(exitCode, 0) << errors;
-    std::istringstream lines(errors);
-    for (std::string line; std::getline(lines, line);) {
-        EXPECT_EQ(line.rfind("platform: ", 0), 0u) << "unexpected diagnostic: " << line;
-    }
+    ExpectOnlyPlatformLines(errors);
     const std::string trace = ReadFile(Work() / "trace.txt");
     EXPECT_NE(trace.find("\n" + std::to_string(kQuitTick) + " "), std::string::npos);
 }
